@@ -1,0 +1,27 @@
+# GoogleTest: the system package natively; for Windows, built from the Debian
+# source package with the cross compiler.
+if(WIN32)
+  if(NOT TARGET gtest)
+    set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  endif()
+  set(CSSFILTER_GTEST gtest_main gtest)
+else()
+  find_package(GTest REQUIRED)
+  set(CSSFILTER_GTEST GTest::gtest_main GTest::gtest)
+endif()
+
+# cssfilter_unit_test(NAME src...): one test program linked with the filter's
+# core library, registered as one ctest entry (run under Wine for Windows).
+function(cssfilter_unit_test name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE cssfilter_core ${CSSFILTER_GTEST})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  cssfilter_warnings(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    FIXTURES_REQUIRED wineprefix)
+endfunction()

@@ -1,0 +1,146 @@
+// The Win32 calls the filter makes, and nothing else.
+//
+// On Windows this is <windows.h>. On Linux it is our own stand-in: the same
+// names and types, implemented in this folder from what the filter expects of
+// them (see README.md here). This header is the only place in the tree that
+// knows which platform it is built for.
+#pragma once
+
+#ifdef _WIN32
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#else  // Linux stand-in
+
+#include <cstdint>
+#include <cstddef>
+
+#define WINAPI
+#define CALLBACK
+
+using BOOL = int;
+using BYTE = std::uint8_t;
+using WORD = std::uint16_t;
+using DWORD = std::uint32_t;
+using UINT = unsigned int;
+using LONG = std::int32_t;
+using SIZE_T = std::size_t;
+using UINT_PTR = std::uintptr_t;
+using INT_PTR = std::intptr_t;
+using WCHAR = char16_t;  // UTF-16 code unit, as on Windows
+using CHAR = char;
+using LPVOID = void*;
+using LPCVOID = const void*;
+using LPSTR = char*;
+using LPCSTR = const char*;
+using LPWSTR = WCHAR*;
+using LPCWSTR = const WCHAR*;
+using LPBOOL = BOOL*;
+using LPDWORD = DWORD*;
+using COLORREF = DWORD;
+using HANDLE = void*;
+using HGLOBAL = HANDLE;
+using HINSTANCE = HANDLE;
+using HMODULE = HANDLE;
+using HCURSOR = HANDLE;
+
+struct OVERLAPPED;
+using LPOVERLAPPED = OVERLAPPED*;
+
+#ifndef TRUE
+#define TRUE 1
+#define FALSE 0
+#endif
+
+#define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-1)))
+
+// Global memory flags.
+constexpr UINT GMEM_FIXED = 0x0000;
+constexpr UINT GMEM_MOVEABLE = 0x0002;
+constexpr UINT GMEM_ZEROINIT = 0x0040;
+constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
+
+// Code pages and conversion flags.
+constexpr UINT CP_ACP = 0;
+constexpr DWORD MB_ERR_INVALID_CHARS = 0x00000008;
+constexpr DWORD WC_NO_BEST_FIT_CHARS = 0x00000400;
+
+// Cursors: IDC_WAIT is a resource id passed as a pointer.
+#define MAKEINTRESOURCEA(i) (reinterpret_cast<LPCSTR>(static_cast<UINT_PTR>(static_cast<WORD>(i))))
+#define IDC_WAIT MAKEINTRESOURCEA(32514)
+#define IDC_ARROW MAKEINTRESOURCEA(32512)
+
+// System colour indexes.
+constexpr int COLOR_SCROLLBAR = 0;
+constexpr int COLOR_BACKGROUND = 1;
+constexpr int COLOR_ACTIVECAPTION = 2;
+constexpr int COLOR_INACTIVECAPTION = 3;
+constexpr int COLOR_MENU = 4;
+constexpr int COLOR_WINDOW = 5;
+constexpr int COLOR_WINDOWFRAME = 6;
+constexpr int COLOR_MENUTEXT = 7;
+constexpr int COLOR_WINDOWTEXT = 8;
+constexpr int COLOR_CAPTIONTEXT = 9;
+constexpr int COLOR_ACTIVEBORDER = 10;
+constexpr int COLOR_INACTIVEBORDER = 11;
+constexpr int COLOR_APPWORKSPACE = 12;
+constexpr int COLOR_HIGHLIGHT = 13;
+constexpr int COLOR_HIGHLIGHTTEXT = 14;
+constexpr int COLOR_BTNFACE = 15;
+constexpr int COLOR_BTNSHADOW = 16;
+constexpr int COLOR_GRAYTEXT = 17;
+constexpr int COLOR_BTNTEXT = 18;
+constexpr int COLOR_INACTIVECAPTIONTEXT = 19;
+constexpr int COLOR_BTNHIGHLIGHT = 20;
+constexpr int COLOR_3DDKSHADOW = 21;
+constexpr int COLOR_3DLIGHT = 22;
+constexpr int COLOR_INFOTEXT = 23;
+constexpr int COLOR_INFOBK = 24;
+
+// Movable global memory: handles are distinct from pointers; a block keeps a
+// lock count; GMEM_ZEROINIT zeroes new bytes, also when a block grows.
+HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes);
+HGLOBAL WINAPI GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT flags);
+LPVOID WINAPI GlobalLock(HGLOBAL handle);
+BOOL WINAPI GlobalUnlock(HGLOBAL handle);
+SIZE_T WINAPI GlobalSize(HGLOBAL handle);
+HGLOBAL WINAPI GlobalFree(HGLOBAL handle);
+
+// Pointer checks: probe the whole range through the kernel; null is always bad.
+BOOL WINAPI IsBadReadPtr(LPCVOID pointer, UINT_PTR bytes);
+BOOL WINAPI IsBadWritePtr(LPVOID pointer, UINT_PTR bytes);
+BOOL WINAPI IsBadStringPtrA(LPCSTR text, UINT_PTR maxChars);
+
+// Files: a HANDLE wraps a file descriptor (see fileHandleFromDescriptor).
+BOOL WINAPI WriteFile(HANDLE file, LPCVOID data, DWORD bytes, LPDWORD written, LPOVERLAPPED overlapped);
+BOOL WINAPI SetEndOfFile(HANDLE file);
+
+// Code page conversion; CP_ACP is Windows-1252.
+int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int bytes, LPWSTR out, int outChars);
+int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int chars, LPSTR out, int outBytes,
+                               LPCSTR defaultChar, LPBOOL usedDefault);
+int WINAPI lstrlenW(LPCWSTR text);
+int WINAPI lstrlenA(LPCSTR text);
+int WINAPI lstrcmpA(LPCSTR a, LPCSTR b);
+LPSTR WINAPI lstrcpyA(LPSTR to, LPCSTR from);
+LPSTR WINAPI CharLowerA(LPSTR text);
+
+// User interface: the cursor calls do nothing; colours are the classic defaults.
+HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
+HCURSOR WINAPI SetCursor(HCURSOR cursor);
+DWORD WINAPI GetSysColor(int index);
+int wsprintfA(LPSTR out, LPCSTR format, ...);
+
+// Linux only: the HANDLE under which WriteFile and SetEndOfFile use a file
+// descriptor. Descriptor -1 gives INVALID_HANDLE_VALUE.
+inline HANDLE fileHandleFromDescriptor(int fd) {
+    return reinterpret_cast<HANDLE>(static_cast<INT_PTR>(fd));
+}
+
+#endif  // _WIN32
