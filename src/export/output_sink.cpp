@@ -1,0 +1,124 @@
+#include "export/output_sink.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "filter/filter_error.h"
+
+namespace cssfilter {
+
+namespace {
+// wsprintfA never writes more than this many characters (plus its NUL).
+constexpr std::size_t formatterLimit = 1024;
+}  // namespace
+
+OutputSink::OutputSink(HANDLE outputFile, HGLOBAL* outputHandleOut, DWORD* sizeOut)
+    : outputFile_(outputFile), outputHandleOut_(outputHandleOut), sizeOut_(sizeOut), buffer_(bufferSize, '\0') {}
+
+OutputSink::~OutputSink() {
+    if (outputBlock_ == nullptr) return;
+    if (outputLocked_ != nullptr) GlobalUnlock(outputBlock_);
+    GlobalFree(outputBlock_);
+}
+
+// Reads only the caller's pointers; raises 5 (truncation failed, or no
+// writable outputHandleOut) or 3 (no block) and leaves nothing allocated.
+void OutputSink::open() {
+    if (!memoryMode()) {
+        if (!SetEndOfFile(outputFile_)) raise(FilterError::OutputFailed);
+        return;
+    }
+    if (outputHandleOut_ != nullptr && IsBadWritePtr(outputHandleOut_, sizeof(HGLOBAL))) outputHandleOut_ = nullptr;
+    if (outputHandleOut_ == nullptr) raise(FilterError::OutputFailed);
+    outputBlock_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 1);
+    if (outputBlock_ == nullptr) raise(FilterError::OutOfMemory);
+}
+
+// Makes room for `extra` more bytes and the NUL after them. Growth happens
+// only for a rule far longer than any the writer produces.
+void OutputSink::reserve(std::size_t extra) {
+    if (extra > std::numeric_limits<std::size_t>::max() / 2 - pending_) raise(FilterError::OutOfMemory);
+    const std::size_t needed = pending_ + extra + 1;
+    if (needed <= buffer_.size()) return;
+    std::size_t size = buffer_.size();
+    while (size < needed) size *= 2;
+    buffer_.resize(size, '\0');
+}
+
+void OutputSink::append(const char* text, std::size_t n) {
+    reserve(n);
+    std::memcpy(buffer_.data() + pending_, text, n);
+    pending_ += n;
+    buffer_[pending_] = '\0';
+}
+
+char* OutputSink::formatTarget() {
+    reserve(formatterLimit);
+    return buffer_.data() + pending_;
+}
+
+void OutputSink::formatted(int written) {
+    if (written > 0) pending_ += std::min(static_cast<std::size_t>(written), formatterLimit);
+    buffer_[pending_] = '\0';
+}
+
+void OutputSink::ruleFinished() {
+    if (pending_ >= flushThreshold) flush();
+}
+
+void OutputSink::flush() {
+    if (pending_ == 0) return;
+    if (memoryMode()) {
+        flushToBlock();
+    } else {
+        flushToFile();
+    }
+    totalWritten_ += static_cast<std::uint32_t>(pending_);
+    pending_ = 0;
+    buffer_[0] = '\0';
+}
+
+// One WriteFile of every pending byte; fewer bytes written than asked is a
+// failure (5), and the file keeps what earlier flushes wrote.
+void OutputSink::flushToFile() {
+    if (pending_ > std::numeric_limits<DWORD>::max()) raise(FilterError::OutputFailed);
+    DWORD written = 0;
+    if (!WriteFile(outputFile_, buffer_.data(), static_cast<DWORD>(pending_), &written, nullptr) ||
+        written != pending_) {
+        raise(FilterError::OutputFailed);
+    }
+}
+
+// Grows the block by exactly the pending bytes. The old handle stays ours
+// until the reallocation succeeds, so a failure (3) never loses it; the
+// terminating zero is written rather than left to the zero-filled growth.
+void OutputSink::flushToBlock() {
+    const std::uint64_t newSize = std::uint64_t{totalWritten_} + pending_ + 1;
+    if (newSize > std::numeric_limits<std::uint32_t>::max() || newSize > std::numeric_limits<SIZE_T>::max()) {
+        raise(FilterError::OutOfMemory);
+    }
+    HGLOBAL grown = GlobalReAlloc(outputBlock_, static_cast<SIZE_T>(newSize), GMEM_MOVEABLE | GMEM_ZEROINIT);
+    if (grown == nullptr) raise(FilterError::OutOfMemory);
+    outputBlock_ = grown;
+    outputLocked_ = static_cast<std::uint8_t*>(GlobalLock(outputBlock_));
+    if (outputLocked_ == nullptr) raise(FilterError::OutOfMemory);
+    std::memcpy(outputLocked_ + totalWritten_, buffer_.data(), pending_);
+    outputLocked_[totalWritten_ + pending_] = 0;
+    GlobalUnlock(outputBlock_);
+    outputLocked_ = nullptr;
+}
+
+void OutputSink::finish() {
+    flush();
+    if (memoryMode()) {
+        std::memcpy(outputHandleOut_, &outputBlock_, sizeof(HGLOBAL));
+        outputBlock_ = nullptr;
+    }
+    if (sizeOut_ != nullptr && !IsBadWritePtr(sizeOut_, sizeof(DWORD))) {
+        const DWORD total = totalWritten_;
+        std::memcpy(sizeOut_, &total, sizeof(DWORD));
+    }
+}
+
+}  // namespace cssfilter

@@ -1,0 +1,87 @@
+// OutputSink: collects the export's CSS text in a buffer and moves it, at the
+// flush points, to the caller's file or to a movable memory block that is
+// handed to the caller when the export succeeds.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+#include "platform/win32.h"
+
+namespace cssfilter {
+
+class OutputSink {
+public:
+    static constexpr std::size_t bufferSize = 8000;
+    // ruleFinished() flushes when at least this many bytes are pending.
+    static constexpr std::size_t flushThreshold = 6000;
+
+    // The arguments are the caller's, stored unchanged; INVALID_HANDLE_VALUE
+    // as `outputFile` selects memory mode. Nothing is touched until open().
+    OutputSink(HANDLE outputFile, HGLOBAL* outputHandleOut, DWORD* sizeOut);
+    // Frees an output block that was not handed over (unlocking it first if
+    // a flush still holds it locked). The caller's file is never closed.
+    ~OutputSink();
+    OutputSink(const OutputSink&) = delete;
+    OutputSink& operator=(const OutputSink&) = delete;
+
+    // File mode: truncates the file at its current position (5 on failure).
+    // Memory mode: an unwritable outputHandleOut counts as null, and null
+    // raises 5 with nothing allocated; then allocates the 1-byte block (3).
+    void open();
+
+    // Appends n bytes of text. The buffer grows when a rule needs more room,
+    // so text is never cut and never flushed outside the flush points.
+    void append(const char* text, std::size_t n);
+    // Formats with wsprintfA straight into the buffer (at most 1024 bytes of
+    // output, the formatter's limit) and appends the characters written.
+    // Arguments are numbers and C strings, as wsprintfA takes them.
+    template <typename... Args>
+    void appendFormat(const char* format, Args... args) {
+        static_assert(((std::is_arithmetic_v<Args> || std::is_pointer_v<Args>) && ...),
+                      "wsprintfA takes numbers and C strings only");
+        char* at = formatTarget();
+        formatted(wsprintfA(at, format, args...));
+    }
+
+    // Called by the rule writer after each complete rule: flushes when 6000
+    // or more bytes are pending.
+    void ruleFinished();
+
+    // Moves the pending bytes to the target: one WriteFile (5 when it fails
+    // or writes short), or growing the block to totalWritten + pending + 1
+    // bytes and copying them in (3 when growing or locking fails; the block
+    // held so far stays owned and is freed at teardown).
+    void flush();
+
+    // Last flush, then in memory mode hands the block to the caller through
+    // outputHandleOut, then stores totalWritten through sizeOut when it
+    // points to 4 writable bytes. Nothing reaches the caller before this.
+    void finish();
+
+    bool memoryMode() const { return outputFile_ == INVALID_HANDLE_VALUE; }
+    std::size_t pending() const { return pending_; }
+    std::uint32_t totalWritten() const { return totalWritten_; }
+    // The pending text (NUL-terminated), for inspection.
+    const char* pendingText() const { return buffer_.data(); }
+
+private:
+    void reserve(std::size_t extra);
+    char* formatTarget();
+    void formatted(int written);
+    void flushToFile();
+    void flushToBlock();
+
+    HANDLE outputFile_;
+    HGLOBAL* outputHandleOut_;
+    DWORD* sizeOut_;
+    HGLOBAL outputBlock_ = nullptr;
+    std::uint8_t* outputLocked_ = nullptr;
+    std::uint32_t totalWritten_ = 0;
+    std::size_t pending_ = 0;
+    std::vector<char> buffer_;
+};
+
+}  // namespace cssfilter

@@ -1,0 +1,37 @@
+// StyleConversion: the step between the export's walk over the style table
+// and the rule writer.
+//
+// The walk (filter/export_context.cpp) hands every record that passes its
+// skip rules to convertStyle, in table order; after the walk it calls
+// writeRules once, and then finishes the sink. The conversion owns what it
+// collects (the export's style sheet), so it lives exactly as long as the
+// export's context. Failures are raised as FilterError codes; any other
+// exception ends the export with 9.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "export/output_sink.h"
+#include "filter/style_table.h"
+
+namespace cssfilter {
+
+class StyleConversion {
+public:
+    virtual ~StyleConversion() = default;
+
+    // One record that passed the skip rules. `table` is the export's private,
+    // mutable copy (base reduction may reset fields of this record in place;
+    // its base is table.record(baseStyle)); `position` counts from 1.
+    virtual void convertStyle(StyleTable& table, std::uint16_t position) = 0;
+
+    // After the walk: prints every collected rule into the sink, calling
+    // sink.ruleFinished() after each one. Does not call sink.finish().
+    virtual void writeRules(OutputSink& sink) = 0;
+};
+
+// The export's conversion (defined in export/style_conversion.cpp).
+std::unique_ptr<StyleConversion> makeStyleConversion();
+
+}  // namespace cssfilter
