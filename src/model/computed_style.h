@@ -13,7 +13,7 @@
 namespace cssfilter {
 
 class ComputedStyle {
-public:
+  public:
     explicit ComputedStyle(std::string name);
 
     // Sets the entry for the property to a copy of the text (insert or replace).
@@ -29,7 +29,7 @@ public:
     // Entries in ascending property id order.
     const std::map<PropertyId, std::string>& properties() const { return properties_; }
 
-private:
+  private:
     std::string name_;
     std::map<PropertyId, std::string> properties_;
 };

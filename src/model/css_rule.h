@@ -7,7 +7,7 @@
 namespace cssfilter {
 
 class CssRule {
-public:
+  public:
     CssRule(SelectorList selectors, DeclarationList declarations);
     CssRule(const CssRule&) = delete;
     CssRule& operator=(const CssRule&) = delete;
@@ -20,7 +20,7 @@ public:
     const SelectorList& selectors() const { return selectors_; }
     const DeclarationList& declarations() const { return declarations_; }
 
-private:
+  private:
     // Declared in this order so that the declarations are destroyed first.
     SelectorList selectors_;
     DeclarationList declarations_;

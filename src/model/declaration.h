@@ -13,7 +13,7 @@
 namespace cssfilter {
 
 class Declaration {
-public:
+  public:
     Declaration(PropertyId propertyId, std::string valueText);
     virtual ~Declaration();
 
@@ -27,20 +27,20 @@ public:
     const std::string& valueText() const { return valueText_; }
     void assign(PropertyId propertyId, std::string_view valueText);
 
-private:
+  private:
     PropertyId propertyId_;
     std::string valueText_;
 };
 
 // Made for "background-color" (2) and "color" (24); behaves like any declaration.
 class ColorDeclaration final : public Declaration {
-public:
+  public:
     using Declaration::Declaration;
 };
 
 // Made for "display" (30); behaves like any declaration.
 class DisplayDeclaration final : public Declaration {
-public:
+  public:
     using Declaration::Declaration;
 };
 

@@ -12,7 +12,7 @@
 namespace cssfilter {
 
 class ModelFactory {
-public:
+  public:
     // The factory, constructed on first use.
     static const ModelFactory& instance();
 
@@ -44,7 +44,7 @@ public:
     std::unique_ptr<CssRule> createRule(std::unique_ptr<SelectorList>& selectors,
                                         std::unique_ptr<DeclarationList>& declarations) const;
 
-private:
+  private:
     ModelFactory() = default;
 };
 

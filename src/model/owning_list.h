@@ -11,12 +11,12 @@ namespace cssfilter {
 
 template <class T>
 class OwningList {
-public:
+  public:
     // Iterates the elements as plain pointers (const ones through a const list);
     // null entries are visited like any other.
     template <class Pointer, class Base>
     class Iterator {
-    public:
+      public:
         explicit Iterator(Base position) : position_(position) {}
         Pointer operator*() const { return position_->get(); }
         Iterator& operator++() {
@@ -26,7 +26,7 @@ public:
         bool operator==(const Iterator& other) const { return position_ == other.position_; }
         bool operator!=(const Iterator& other) const { return position_ != other.position_; }
 
-    private:
+      private:
         Base position_;
     };
     using iterator = Iterator<T*, typename std::vector<std::unique_ptr<T>>::iterator>;
@@ -81,7 +81,7 @@ public:
     const_iterator begin() const { return const_iterator(items_.begin()); }
     const_iterator end() const { return const_iterator(items_.end()); }
 
-private:
+  private:
     std::vector<std::unique_ptr<T>> items_;
 };
 

@@ -19,7 +19,7 @@ enum class SelectorKind : int {
 };
 
 class Selector {
-public:
+  public:
     virtual ~Selector();
     // The selector's text form, as a new string.
     virtual std::string text() const = 0;
@@ -34,7 +34,7 @@ public:
 using SelectorList = OwningList<Selector>;
 
 class SimpleSelector : public Selector {
-public:
+  public:
     explicit SimpleSelector(std::string name);
     std::string text() const override;
     // True when the query's text equals this selector's text byte for byte.
@@ -43,26 +43,26 @@ public:
     std::vector<std::string> matchTexts() const override;
     const std::string& name() const { return name_; }
 
-private:
+  private:
     std::string name_;
 };
 
 // Named "*"; matches only a query whose text is exactly "*".
 class UniversalSelector final : public SimpleSelector {
-public:
+  public:
     UniversalSelector();
     SelectorKind kind() const override { return SelectorKind::Universal; }
 };
 
 // Text: element name, ".", class name (".note" for an empty element name).
 class ClassSelector final : public SimpleSelector {
-public:
+  public:
     ClassSelector(std::string element, std::string className);
     std::string text() const override;
     SelectorKind kind() const override { return SelectorKind::Class; }
     const std::string& className() const { return className_; }
 
-private:
+  private:
     std::string className_;
 };
 
@@ -70,7 +70,7 @@ private:
 // blanks. Matches a query whose text is the whole joined text, or one that
 // matches the last component.
 class ContextualSelector final : public Selector {
-public:
+  public:
     explicit ContextualSelector(SelectorList components);
     ~ContextualSelector() override;
     std::string text() const override;
@@ -79,7 +79,7 @@ public:
     std::vector<std::string> matchTexts() const override;
     const SelectorList& components() const { return components_; }
 
-private:
+  private:
     SelectorList components_;
 };
 

@@ -16,7 +16,7 @@
 namespace cssfilter {
 
 class StyleSheet {
-public:
+  public:
     StyleSheet();
     StyleSheet(const StyleSheet&) = delete;
     StyleSheet& operator=(const StyleSheet&) = delete;
@@ -43,7 +43,7 @@ public:
     // duplicates kept; the declarations stay owned by the rules.
     BorrowedDeclarationList collectDeclarations(std::string_view selectorText) const;
 
-private:
+  private:
     // Positions (ascending, no repeats) of the rules that may match a text.
     const std::vector<std::size_t>* candidates(std::string_view selectorText) const;
 

@@ -1,0 +1,84 @@
+#include "model/model_factory.h"
+
+#include <string>
+#include <utility>
+
+namespace cssfilter {
+
+namespace {
+
+std::string textOrEmpty(const char* text) {
+    return text == nullptr ? std::string() : std::string(text);
+}
+
+}  // namespace
+
+const ModelFactory& ModelFactory::instance() {
+    static const ModelFactory factory;
+    return factory;
+}
+
+std::unique_ptr<Declaration> ModelFactory::createDeclaration(PropertyId propertyId,
+                                                             const char* valueText) const {
+    if (valueText == nullptr) return nullptr;
+    std::string text(valueText);
+    stripQuotes(text);
+    switch (propertyId) {
+        case prop::backgroundColor:
+        case prop::color:
+            return std::make_unique<ColorDeclaration>(propertyId, std::move(text));
+        case prop::display:
+            return std::make_unique<DisplayDeclaration>(propertyId, std::move(text));
+        default:
+            return std::make_unique<Declaration>(propertyId, std::move(text));
+    }
+}
+
+std::unique_ptr<DeclarationList> ModelFactory::createDeclarationList() const {
+    return std::make_unique<DeclarationList>();
+}
+
+std::unique_ptr<SimpleSelector> ModelFactory::createSimpleSelector(const char* name) const {
+    return std::make_unique<SimpleSelector>(textOrEmpty(name));
+}
+
+std::unique_ptr<SimpleSelector> ModelFactory::createJoinedSelector(const char* first,
+                                                                   const char* second) const {
+    return std::make_unique<SimpleSelector>(textOrEmpty(first) + textOrEmpty(second));
+}
+
+std::unique_ptr<UniversalSelector> ModelFactory::createUniversalSelector() const {
+    return std::make_unique<UniversalSelector>();
+}
+
+std::unique_ptr<ClassSelector> ModelFactory::createClassSelector(const char* element,
+                                                                 const char* className) const {
+    return std::make_unique<ClassSelector>(textOrEmpty(element), textOrEmpty(className));
+}
+
+std::unique_ptr<SelectorList> ModelFactory::createSelectorList() const {
+    return std::make_unique<SelectorList>();
+}
+
+std::unique_ptr<ContextualSelector> ModelFactory::createContextualSelector(
+    std::unique_ptr<SelectorList>& leading, std::unique_ptr<Selector>& last) const {
+    if (leading == nullptr || last == nullptr) return nullptr;
+    SelectorList components;
+    components.appendAll(*leading);
+    components.append(std::move(last));
+    auto selector = std::make_unique<ContextualSelector>(std::move(components));
+    leading.reset();
+    return selector;
+}
+
+std::unique_ptr<CssRule> ModelFactory::createRule(std::unique_ptr<SelectorList>& selectors,
+                                                  std::unique_ptr<DeclarationList>& declarations) const {
+    if (selectors == nullptr || declarations == nullptr)
+        return std::make_unique<CssRule>(SelectorList(), DeclarationList());
+    auto rule = std::make_unique<CssRule>(std::move(*selectors), std::move(*declarations));
+    selectors.reset();
+    declarations.reset();
+    return rule;
+}
+
+}  // namespace cssfilter

@@ -1,0 +1,133 @@
+#include "model/declaration.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeinfo>
+
+#include "model/model_factory.h"
+
+namespace cssfilter {
+namespace {
+
+const ModelFactory& factory() {
+    return ModelFactory::instance();
+}
+
+TEST(StripQuotes, RemovesOneEnclosingPair) {
+    struct Case {
+        const char* input;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"\"Times New Roman\"", "Times New Roman"},
+        {"'Arial'", "Arial"},
+        {"'mixed\"", "mixed"},
+        {"\"mixed'", "mixed"},
+        {"\"", ""},
+        {"'", ""},
+        {"\"\"", ""},
+        {"", ""},
+        {"'A B', serif", "'A B', serif"},
+        {"serif, 'A B'", "serif, 'A B'"},
+        {"\"a\"b\"", "a\"b"},
+        {"''x''", "'x'"},
+        {"plain", "plain"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        std::string text = cases[i].input;
+        stripQuotes(text);
+        EXPECT_EQ(text, cases[i].expected) << "row " << i << " input [" << cases[i].input << "]";
+    }
+}
+
+enum class Class { Plain, Color, Display };
+
+Class classOf(const Declaration& d) {
+    if (typeid(d) == typeid(ColorDeclaration)) return Class::Color;
+    if (typeid(d) == typeid(DisplayDeclaration)) return Class::Display;
+    EXPECT_EQ(typeid(d), typeid(Declaration));
+    return Class::Plain;
+}
+
+TEST(CreateDeclaration, ClassFollowsIdAndTextIsStripped) {
+    struct Case {
+        PropertyId id;
+        const char* text;
+        Class expectedClass;
+        const char* expectedText;
+    };
+    const Case cases[] = {
+        {33, "\"Times New Roman\"", Class::Plain, "Times New Roman"},
+        {24, "red", Class::Color, "red"},
+        {2, "#fff", Class::Color, "#fff"},
+        {30, "block", Class::Display, "block"},
+        {0, "anything", Class::Plain, "anything"},
+        {-5, "x", Class::Plain, "x"},
+        {34, "'12pt\"", Class::Plain, "12pt"},
+        {33, "'A B', serif", Class::Plain, "'A B', serif"},
+        {24, "", Class::Color, ""},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        auto d = factory().createDeclaration(cases[i].id, cases[i].text);
+        ASSERT_NE(d, nullptr) << "row " << i;
+        EXPECT_EQ(d->propertyId(), cases[i].id) << "row " << i;
+        EXPECT_EQ(d->valueText(), cases[i].expectedText) << "row " << i;
+        EXPECT_EQ(classOf(*d), cases[i].expectedClass) << "row " << i;
+    }
+    EXPECT_EQ(factory().createDeclaration(24, nullptr), nullptr);
+}
+
+TEST(CreateDeclaration, CopiesTheCallersText) {
+    char text[] = "'bold'";
+    auto d = factory().createDeclaration(39, text);
+    text[1] = 'X';
+    EXPECT_EQ(d->valueText(), "bold");
+    EXPECT_STREQ(text, "'Xold'");
+}
+
+TEST(DeclarationComparison, EqualsIsExactValueEqualsIgnoresCase) {
+    struct Case {
+        PropertyId idA;
+        const char* textA;
+        PropertyId idB;
+        const char* textB;
+        bool equals;
+        bool valueEquals;  // A's value against B's text
+    };
+    const Case cases[] = {
+        {39, "bold", 39, "bold", true, true},     {39, "bold", 39, "BOLD", false, true},
+        {39, "bold", 37, "bold", false, true},    {39, "bold", 39, "bol", false, false},
+        {39, "bold", 39, "bolder", false, false}, {24, "", 24, "", true, true},
+        {24, "\xC4", 24, "\xE4", false, false},  // ASCII-only folding
+        {24, "A-1", 24, "a-1", false, true},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        auto a = factory().createDeclaration(cases[i].idA, cases[i].textA);
+        auto b = factory().createDeclaration(cases[i].idB, cases[i].textB);
+        EXPECT_EQ(a->equals(*b), cases[i].equals) << "row " << i;
+        EXPECT_EQ(b->equals(*a), cases[i].equals) << "row " << i;
+        EXPECT_EQ(a->valueEquals(cases[i].textB), cases[i].valueEquals) << "row " << i;
+    }
+    auto d = factory().createDeclaration(39, "bold");
+    EXPECT_FALSE(d->valueEquals(nullptr));
+}
+
+TEST(DeclarationComparison, EqualsComparesLengthsPastEmbeddedBytes) {
+    Declaration a(24, std::string("red\0x", 5));
+    Declaration b(24, std::string("red"));
+    EXPECT_FALSE(a.equals(b));
+    EXPECT_FALSE(a.valueEquals("red"));
+}
+
+TEST(DeclarationAssign, ReplacesBothFields) {
+    auto d = factory().createDeclaration(0, "");
+    d->assign(24, "blue");
+    EXPECT_EQ(d->propertyId(), 24);
+    EXPECT_EQ(d->valueText(), "blue");
+    const Declaration& plain = *d;
+    EXPECT_EQ(typeid(plain), typeid(Declaration));
+}
+
+}  // namespace
+}  // namespace cssfilter

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/model_factory.h"
+
+namespace cssfilter {
+namespace {
+
+const ModelFactory& factory() {
+    return ModelFactory::instance();
+}
+
+std::unique_ptr<Selector> contextual(std::vector<std::unique_ptr<Selector>> leading,
+                                     std::unique_ptr<Selector> last) {
+    std::unique_ptr<SelectorList> list = factory().createSelectorList();
+    for (auto& s : leading) list->append(std::move(s));
+    return factory().createContextualSelector(list, last);
+}
+
+std::unique_ptr<Selector> simple(const char* name) {
+    return factory().createSimpleSelector(name);
+}
+
+std::vector<std::unique_ptr<Selector>> one(std::unique_ptr<Selector> s) {
+    std::vector<std::unique_ptr<Selector>> v;
+    v.push_back(std::move(s));
+    return v;
+}
+
+TEST(SelectorText, TextAndKindOfEveryKind) {
+    struct Case {
+        std::function<std::unique_ptr<Selector>()> make;
+        const char* text;
+        SelectorKind kind;
+    };
+    const Case cases[] = {
+        {[] { return simple("p"); }, "p", SelectorKind::Simple},
+        {[] { return simple(nullptr); }, "", SelectorKind::Simple},
+        {[] { return factory().createJoinedSelector("a", ":link"); }, "a:link", SelectorKind::Simple},
+        {[] { return factory().createJoinedSelector(nullptr, "note"); }, "note", SelectorKind::Simple},
+        {[] { return factory().createJoinedSelector("p", nullptr); }, "p", SelectorKind::Simple},
+        {[] { return factory().createUniversalSelector(); }, "*", SelectorKind::Universal},
+        {[] { return factory().createClassSelector("p", "note"); }, "p.note", SelectorKind::Class},
+        {[] { return factory().createClassSelector("", "note"); }, ".note", SelectorKind::Class},
+        {[] { return contextual(one(simple("a")), simple("b")); }, "a b", SelectorKind::Contextual},
+        {[] { return contextual(one(simple("ul")), simple("li")); }, "ul li", SelectorKind::Contextual},
+        {[] { return contextual({}, simple("li")); }, "li", SelectorKind::Contextual},
+        {[] { return contextual(one(simple("")), simple("li")); }, " li", SelectorKind::Contextual},
+        {[] { return contextual(one(simple("div")), factory().createClassSelector("p", "note")); },
+         "div p.note", SelectorKind::Contextual},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        std::unique_ptr<Selector> s = cases[i].make();
+        ASSERT_NE(s, nullptr) << "row " << i;
+        EXPECT_EQ(s->text(), cases[i].text) << "row " << i;
+        EXPECT_EQ(s->kind(), cases[i].kind) << "row " << i;
+    }
+}
+
+TEST(SelectorText, ContextualSkipsNullComponentsAndTrailingBlank) {
+    SelectorList components;
+    components.append(simple("a"));
+    components.append(nullptr);
+    components.append(simple("b"));
+    components.append(nullptr);
+    ContextualSelector s(std::move(components));
+    EXPECT_EQ(s.text(), "a b");
+    // A null last component matches nothing beyond the joined text.
+    EXPECT_TRUE(s.matches(simple("a b").get()));
+    EXPECT_FALSE(s.matches(simple("b").get()));
+}
+
+// The rule applies to a style exactly when one of its selectors matches the
+// style name's query.
+TEST(RuleMatching, MatchingTable) {
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<SelectorList>()> selectors;
+        std::vector<const char*> matching;
+        std::vector<const char*> notMatching;
+    };
+    auto listOf = [](std::vector<std::unique_ptr<Selector>> v) {
+        auto list = factory().createSelectorList();
+        for (auto& s : v) list->append(std::move(s));
+        return list;
+    };
+    const Case cases[] = {
+        {"simple P", [&] { return listOf(one(simple("P"))); }, {"P"}, {"p", " P", "P ", ""}},
+        {"universal",
+         [&] { return listOf(one(factory().createUniversalSelector())); },
+         {"*"},
+         {"p", "", "* "}},
+        {"contextual ul li",
+         [&] { return listOf(one(contextual(one(simple("ul")), simple("li")))); },
+         {"li", "ul li"},
+         {"ul", "ul  li", "LI"}},
+        {"contextual div p.note",
+         [&] {
+             return listOf(one(contextual(one(simple("div")), factory().createClassSelector("p", "note"))));
+         },
+         {"p.note", "div p.note"},
+         {"div", "note", "p"}},
+        {"class .note",
+         [&] { return listOf(one(factory().createClassSelector("", "note"))); },
+         {".note"},
+         {"p.note", "note"}},
+        {"list em, strong",
+         [&] {
+             std::vector<std::unique_ptr<Selector>> v;
+             v.push_back(simple("em"));
+             v.push_back(simple("strong"));
+             return listOf(std::move(v));
+         },
+         {"em", "strong"},
+         {"em, strong", "em strong"}},
+        {"empty name", [&] { return listOf(one(simple(""))); }, {""}, {" "}},
+        {"nested contextual a b c",
+         [&] {
+             std::vector<std::unique_ptr<Selector>> v;
+             v.push_back(simple("a"));
+             v.push_back(simple("b"));
+             return listOf(one(contextual(std::move(v), simple("c"))));
+         },
+         {"c", "a b c"},
+         {"b c", "a", "b"}},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        std::unique_ptr<SelectorList> selectors = cases[i].selectors();
+        std::unique_ptr<DeclarationList> declarations = factory().createDeclarationList();
+        std::unique_ptr<CssRule> rule = factory().createRule(selectors, declarations);
+        for (const char* name : cases[i].matching)
+            EXPECT_TRUE(rule->matches(simple(name).get()))
+                << "row " << i << " (" << cases[i].what << ") [" << name << "]";
+        for (const char* name : cases[i].notMatching)
+            EXPECT_FALSE(rule->matches(simple(name).get()))
+                << "row " << i << " (" << cases[i].what << ") [" << name << "]";
+        EXPECT_FALSE(rule->matches(nullptr)) << "row " << i;
+    }
+}
+
+TEST(RuleMatching, NullSelectorEntriesAreSkipped) {
+    auto selectors = factory().createSelectorList();
+    selectors->append(nullptr);
+    selectors->append(simple("a"));
+    auto declarations = factory().createDeclarationList();
+    auto rule = factory().createRule(selectors, declarations);
+    EXPECT_TRUE(rule->matches(simple("a").get()));
+    EXPECT_FALSE(rule->matches(simple("").get()));
+    EXPECT_FALSE(simple("a")->matches(nullptr));
+}
+
+TEST(FactoryNullCases, ContextualSelectorNeedsBothParts) {
+    std::unique_ptr<SelectorList> leading = factory().createSelectorList();
+    leading->append(simple("ul"));
+    std::unique_ptr<Selector> none;
+    EXPECT_EQ(factory().createContextualSelector(leading, none), nullptr);
+    ASSERT_NE(leading, nullptr);
+    ASSERT_EQ(leading->size(), 1u);
+    EXPECT_EQ((*leading)[0]->text(), "ul");
+
+    std::unique_ptr<SelectorList> noList;
+    std::unique_ptr<Selector> last = simple("li");
+    EXPECT_EQ(factory().createContextualSelector(noList, last), nullptr);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->text(), "li");
+
+    const Selector* lastRaw = last.get();
+    const Selector* firstRaw = (*leading)[0];
+    auto joined = factory().createContextualSelector(leading, last);
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(leading, nullptr);
+    EXPECT_EQ(last, nullptr);
+    ASSERT_EQ(joined->components().size(), 2u);
+    EXPECT_EQ(joined->components()[0], firstRaw);
+    EXPECT_EQ(joined->components()[1], lastRaw);
+}
+
+TEST(FactoryNullCases, RuleWithAMissingListIsEmptyAndLeavesTheOther) {
+    std::unique_ptr<SelectorList> selectors = factory().createSelectorList();
+    selectors->append(simple("p"));
+    std::unique_ptr<DeclarationList> none;
+    auto rule = factory().createRule(selectors, none);
+    ASSERT_NE(rule, nullptr);
+    EXPECT_TRUE(rule->selectors().empty());
+    EXPECT_TRUE(rule->declarations().empty());
+    EXPECT_FALSE(rule->matches(simple("p").get()));
+    ASSERT_NE(selectors, nullptr);
+    EXPECT_EQ(selectors->size(), 1u);
+
+    std::unique_ptr<SelectorList> noSelectors;
+    std::unique_ptr<DeclarationList> declarations = factory().createDeclarationList();
+    declarations->append(factory().createDeclaration(24, "red"));
+    rule = factory().createRule(noSelectors, declarations);
+    EXPECT_TRUE(rule->declarations().empty());
+    ASSERT_NE(declarations, nullptr);
+    EXPECT_EQ(declarations->size(), 1u);
+}
+
+TEST(FactoryNullCases, RuleTakesOverBothListsInOrder) {
+    auto selectors = factory().createSelectorList();
+    selectors->append(simple("em"));
+    selectors->append(simple("strong"));
+    auto declarations = factory().createDeclarationList();
+    declarations->append(factory().createDeclaration(24, "red"));
+    declarations->append(factory().createDeclaration(39, "bold"));
+    const Declaration* first = (*declarations)[0];
+    auto rule = factory().createRule(selectors, declarations);
+    EXPECT_EQ(selectors, nullptr);
+    EXPECT_EQ(declarations, nullptr);
+    ASSERT_EQ(rule->selectors().size(), 2u);
+    EXPECT_EQ(rule->selectors()[1]->text(), "strong");
+    ASSERT_EQ(rule->declarations().size(), 2u);
+    EXPECT_EQ(rule->declarations()[0], first);
+    EXPECT_EQ(rule->declarations()[1]->valueText(), "bold");
+}
+
+}  // namespace
+}  // namespace cssfilter
