@@ -1,0 +1,44 @@
+// The five exported functions. Every argument is 32 bits wide on Windows;
+// every function is WINAPI (the callee pops its arguments). The conversion
+// functions return a FilterError code.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win32.h"
+
+extern "C" {
+
+// Returns 8 (NotSupported) and does nothing else.
+std::int16_t WINAPI VN_Import(UINT_PTR argument1, UINT_PTR argument2, UINT_PTR argument3);
+
+// VN_Ex_Export with hostInfo and sizeOut null.
+std::int16_t WINAPI VN_Export(HGLOBAL documentHandle, HANDLE outputFile, HGLOBAL* outputHandleOut);
+
+// CSS text (8-bit ANSI, or UTF-16 with a byte-order mark) to a style block
+// whose handle is stored through stylesOut.
+std::int16_t WINAPI VN_Ex_Import(UINT_PTR argument1, UINT_PTR argument2, LPCVOID inputText, HGLOBAL* stylesOut,
+                                 UINT_PTR argument5, UINT_PTR argument6);
+
+// The style table of a document block to CSS text, on outputFile or (with
+// INVALID_HANDLE_VALUE) in a new block stored through outputHandleOut.
+std::int16_t WINAPI VN_Ex_Export(HGLOBAL documentHandle, HANDLE outputFile, HGLOBAL* outputHandleOut,
+                                 LPVOID hostInfo, DWORD* sizeOut);
+
+// Fills the caller's size-prefixed FilterInfo record (at most 56 bytes).
+void WINAPI GetFilterInfo(LPVOID filterInfo);
+}
+
+namespace cssfilter {
+
+// FilterInfo: the record GetFilterInfo fills.
+namespace filterInfo {
+constexpr std::size_t cbSize = 0;
+constexpr std::size_t minVersion = 4;
+constexpr std::size_t maxVersion = 8;
+constexpr std::size_t flags = 12;   // always 1
+constexpr std::size_t level = 22;   // u16, always 15
+constexpr std::size_t maxSize = 56;
+}  // namespace filterInfo
+
+}  // namespace cssfilter
