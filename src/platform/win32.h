@@ -75,6 +75,8 @@ constexpr DWORD WC_NO_BEST_FIT_CHARS = 0x00000400;
 #define MAKEINTRESOURCEA(i) (reinterpret_cast<LPCSTR>(static_cast<UINT_PTR>(static_cast<WORD>(i))))
 #define IDC_WAIT MAKEINTRESOURCEA(32514)
 #define IDC_ARROW MAKEINTRESOURCEA(32512)
+#define IDC_IBEAM MAKEINTRESOURCEA(32513)
+#define IDC_APPSTARTING MAKEINTRESOURCEA(32650)
 
 // System colour indexes.
 constexpr int COLOR_SCROLLBAR = 0;
@@ -102,9 +104,22 @@ constexpr int COLOR_3DDKSHADOW = 21;
 constexpr int COLOR_3DLIGHT = 22;
 constexpr int COLOR_INFOTEXT = 23;
 constexpr int COLOR_INFOBK = 24;
+constexpr int COLOR_HOTLIGHT = 26;
+constexpr int COLOR_GRADIENTACTIVECAPTION = 27;
+constexpr int COLOR_GRADIENTINACTIVECAPTION = 28;
+constexpr int COLOR_MENUHILIGHT = 29;
+constexpr int COLOR_MENUBAR = 30;
+constexpr int COLOR_DESKTOP = COLOR_BACKGROUND;
+constexpr int COLOR_3DFACE = COLOR_BTNFACE;
+constexpr int COLOR_3DSHADOW = COLOR_BTNSHADOW;
+constexpr int COLOR_3DHIGHLIGHT = COLOR_BTNHIGHLIGHT;
+constexpr int COLOR_3DHILIGHT = COLOR_BTNHIGHLIGHT;
+constexpr int COLOR_BTNHILIGHT = COLOR_BTNHIGHLIGHT;
 
 // Movable global memory: handles are distinct from pointers; a block keeps a
-// lock count; GMEM_ZEROINIT zeroes new bytes, also when a block grows.
+// lock count; GMEM_ZEROINIT zeroes new bytes, also when a block grows;
+// GlobalSize is the size asked for. Failures return NULL and never throw.
+// Tests can make the allocating calls fail: see platform/fault_injection.h.
 HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes);
 HGLOBAL WINAPI GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT flags);
 LPVOID WINAPI GlobalLock(HGLOBAL handle);
@@ -112,7 +127,8 @@ BOOL WINAPI GlobalUnlock(HGLOBAL handle);
 SIZE_T WINAPI GlobalSize(HGLOBAL handle);
 HGLOBAL WINAPI GlobalFree(HGLOBAL handle);
 
-// Pointer checks: probe the whole range through the kernel; null is always bad.
+// Pointer checks: probe the whole range through the kernel; null is always bad,
+// any other pointer with length 0 is good.
 BOOL WINAPI IsBadReadPtr(LPCVOID pointer, UINT_PTR bytes);
 BOOL WINAPI IsBadWritePtr(LPVOID pointer, UINT_PTR bytes);
 BOOL WINAPI IsBadStringPtrA(LPCSTR text, UINT_PTR maxChars);
@@ -121,7 +137,8 @@ BOOL WINAPI IsBadStringPtrA(LPCSTR text, UINT_PTR maxChars);
 BOOL WINAPI WriteFile(HANDLE file, LPCVOID data, DWORD bytes, LPDWORD written, LPOVERLAPPED overlapped);
 BOOL WINAPI SetEndOfFile(HANDLE file);
 
-// Code page conversion; CP_ACP is Windows-1252.
+// Code page conversion; CP_ACP is Windows-1252, characters without a form in
+// it become '?' (no best fit). lstrcmpA compares bytes, not linguistically.
 int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int bytes, LPWSTR out, int outChars);
 int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int chars, LPSTR out, int outBytes,
                                LPCSTR defaultChar, LPBOOL usedDefault);
@@ -131,7 +148,8 @@ int WINAPI lstrcmpA(LPCSTR a, LPCSTR b);
 LPSTR WINAPI lstrcpyA(LPSTR to, LPCSTR from);
 LPSTR WINAPI CharLowerA(LPSTR text);
 
-// User interface: the cursor calls do nothing; colours are the classic defaults.
+// User interface: the cursor calls do nothing; colours are the classic
+// defaults. wsprintfA knows d i u x X c s % with - 0 # width .precision h l.
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
 HCURSOR WINAPI SetCursor(HCURSOR cursor);
 DWORD WINAPI GetSysColor(int index);

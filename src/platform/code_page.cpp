@@ -1,0 +1,144 @@
+// The ANSI code page, Windows-1252, and the ANSI string helpers.
+#include <climits>
+#include <cstring>
+
+#include "platform/win32.h"
+
+namespace {
+
+constexpr UINT kWindows1252 = 1252;
+
+// UTF-16 code units of bytes 0x80..0x9F. The five bytes 1252 leaves undefined
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the control character of the same
+// value, as Windows maps them.
+constexpr WCHAR kHighControlRow[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80..87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88..8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90..97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98..9F
+};
+
+bool isAnsiCodePage(UINT codePage) { return codePage == CP_ACP || codePage == kWindows1252; }
+
+WCHAR toUtf16(unsigned char byte) {
+    if (byte >= 0x80 && byte < 0xA0) return kHighControlRow[byte - 0x80];
+    return byte;
+}
+
+// The byte of a code unit, or -1 when 1252 has no form for it.
+int toAnsi(WCHAR unit) {
+    if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) return unit;
+    for (int i = 0; i < 32; ++i) {
+        if (kHighControlRow[i] == unit) return 0x80 + i;
+    }
+    return -1;
+}
+
+bool isHighSurrogate(WCHAR unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLowSurrogate(WCHAR unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+unsigned char lowerAnsi(unsigned char byte) {
+    if ((byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7)) return byte + 0x20;
+    switch (byte) {
+        case 0x8A: return 0x9A;
+        case 0x8C: return 0x9C;
+        case 0x8E: return 0x9E;
+        case 0x9F: return 0xFF;
+        default: return byte;
+    }
+}
+
+}  // namespace
+
+// Reads `bytes` bytes (-1: up to and including the NUL). Returns the number of
+// UTF-16 units written, or needed when outChars is 0; 0 for another code page,
+// bad arguments or a too small buffer, which is then left unwritten. Every
+// byte has a form, so MB_ERR_INVALID_CHARS never fails a conversion.
+int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int bytes, LPWSTR out, int outChars) {
+    if (!isAnsiCodePage(codePage) || text == nullptr || bytes == 0 || bytes < -1 || outChars < 0 ||
+        (outChars > 0 && out == nullptr)) {
+        return 0;
+    }
+    std::size_t length = bytes == -1 ? std::strlen(text) + 1 : static_cast<std::size_t>(bytes);
+    if (length > static_cast<std::size_t>(INT_MAX)) return 0;
+    if (outChars == 0) return static_cast<int>(length);
+    if (static_cast<std::size_t>(outChars) < length) return 0;
+    for (std::size_t i = 0; i < length; ++i) out[i] = toUtf16(static_cast<unsigned char>(text[i]));
+    return static_cast<int>(length);
+}
+
+// Reads `chars` units (-1: up to and including the NUL). Returns the number of
+// bytes written, or needed when outBytes is 0; 0 for another code page, bad
+// arguments or a too small buffer (left unwritten). A unit without a form in
+// 1252, a lone surrogate or a whole surrogate pair becomes one default
+// character (*defaultChar, else '?') and sets *usedDefault. No best fit.
+int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int chars, LPSTR out, int outBytes,
+                               LPCSTR defaultChar, LPBOOL usedDefault) {
+    if (!isAnsiCodePage(codePage) || text == nullptr || chars == 0 || chars < -1 || outBytes < 0 ||
+        (outBytes > 0 && out == nullptr)) {
+        return 0;
+    }
+    std::size_t length = chars == -1 ? static_cast<std::size_t>(lstrlenW(text)) + 1 : static_cast<std::size_t>(chars);
+    char replacement = defaultChar != nullptr ? *defaultChar : '?';
+    BOOL replaced = FALSE;
+    std::size_t needed = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (isHighSurrogate(text[i]) && i + 1 < length && isLowSurrogate(text[i + 1])) ++i;
+        ++needed;
+    }
+    if (needed > static_cast<std::size_t>(INT_MAX)) return 0;
+    if (outBytes > 0 && static_cast<std::size_t>(outBytes) < needed) return 0;
+    std::size_t put = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        int byte = toAnsi(text[i]);
+        if (byte < 0) {
+            if (isHighSurrogate(text[i]) && i + 1 < length && isLowSurrogate(text[i + 1])) ++i;
+            replaced = TRUE;
+        }
+        if (outBytes > 0) out[put] = byte < 0 ? replacement : static_cast<char>(byte);
+        ++put;
+    }
+    if (usedDefault != nullptr) *usedDefault = replaced;
+    return static_cast<int>(needed);
+}
+
+// Length in units up to the NUL; null gives 0.
+int WINAPI lstrlenW(LPCWSTR text) {
+    if (text == nullptr) return 0;
+    std::size_t length = 0;
+    while (text[length] != 0) ++length;
+    return length > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(length);
+}
+
+int WINAPI lstrlenA(LPCSTR text) {
+    if (text == nullptr) return 0;
+    std::size_t length = std::strlen(text);
+    return length > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(length);
+}
+
+// Plain case-sensitive comparison of unsigned bytes (not the linguistic order
+// Windows uses); -1, 0 or 1. A null text sorts before any other, two nulls are equal.
+int WINAPI lstrcmpA(LPCSTR a, LPCSTR b) {
+    if (a == nullptr || b == nullptr) return a == b ? 0 : (a == nullptr ? -1 : 1);
+    int order = std::strcmp(a, b);  // strcmp compares as unsigned char
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+// Copies up to and including the NUL; null for a null argument.
+LPSTR WINAPI lstrcpyA(LPSTR to, LPCSTR from) {
+    if (to == nullptr || from == nullptr) return nullptr;
+    std::memmove(to, from, std::strlen(from) + 1);
+    return to;
+}
+
+// Lower-cases in place by Windows-1252 and returns the argument. As on
+// Windows, a value below 0x10000 is one character, not a pointer: its lower
+// case comes back in the same form.
+LPSTR WINAPI CharLowerA(LPSTR text) {
+    auto value = reinterpret_cast<UINT_PTR>(text);
+    if (value < 0x10000) {
+        return reinterpret_cast<LPSTR>((value & ~UINT_PTR{0xFF}) | lowerAnsi(static_cast<unsigned char>(value)));
+    }
+    for (char* at = text; *at != 0; ++at) *at = static_cast<char>(lowerAnsi(static_cast<unsigned char>(*at)));
+    return text;
+}

@@ -1,0 +1,167 @@
+// wsprintfA: the Windows text formatter, integer and text conversions only.
+//
+// A conversion is %[-][0][#][width][.precision][h|l]type with type one of
+// d i u x X c s %. Integer arguments are 32 bits wide, with or without l
+// (long is 32 bits on Windows); h keeps their low 16 bits. Precision gives
+// at most that many characters of %s and at least that many digits of a
+// number. # puts 0x (0X) before a non-zero hexadecimal number. A null %s
+// prints "(null)". An unknown type prints the type character itself.
+// The output is at most 1023 characters and a NUL (Windows' 1024-byte limit).
+#include <cstdarg>
+#include <cstring>
+
+#include "platform/win32.h"
+
+namespace {
+
+constexpr std::size_t kOutputLimit = 1024;
+
+// Appends to a fixed buffer, dropping what does not fit before the NUL.
+class Output {
+public:
+    explicit Output(char* to) : to_(to) {}
+    void put(char c) {
+        if (length_ + 1 < kOutputLimit) to_[length_++] = c;
+    }
+    void put(const char* text, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) put(text[i]);
+    }
+    void repeat(char c, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) put(c);
+    }
+    int finish() {
+        to_[length_] = 0;
+        return static_cast<int>(length_);
+    }
+
+private:
+    char* to_;
+    std::size_t length_ = 0;
+};
+
+struct Spec {
+    bool left = false;
+    bool zeroPad = false;
+    bool alternate = false;
+    std::size_t width = 0;
+    bool hasPrecision = false;
+    std::size_t precision = 0;
+    bool shortValue = false;
+};
+
+// Reads a run of decimal digits, saturating well below any overflow.
+std::size_t readCount(const char*& at) {
+    std::size_t value = 0;
+    while (*at >= '0' && *at <= '9') {
+        if (value < kOutputLimit) value = value * 10 + static_cast<std::size_t>(*at - '0');
+        ++at;
+    }
+    return value;
+}
+
+void pad(Output& out, const Spec& spec, const char* prefix, const char* body, std::size_t bodyLength,
+         std::size_t zeros) {
+    std::size_t prefixLength = std::strlen(prefix);
+    std::size_t total = prefixLength + zeros + bodyLength;
+    std::size_t fill = spec.width > total ? spec.width - total : 0;
+    if (!spec.left && !spec.zeroPad) out.repeat(' ', fill);
+    out.put(prefix, prefixLength);
+    if (!spec.left && spec.zeroPad) out.repeat('0', fill);
+    out.repeat('0', zeros);
+    out.put(body, bodyLength);
+    if (spec.left) out.repeat(' ', fill);
+}
+
+void number(Output& out, const Spec& spec, DWORD magnitude, bool negative, unsigned base, bool upper) {
+    const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    char text[16];
+    std::size_t length = 0;
+    do {
+        text[sizeof text - 1 - length++] = digits[magnitude % base];
+        magnitude /= base;
+    } while (magnitude != 0);
+    bool zeroValue = length == 1 && text[sizeof text - 1] == '0';
+    const char* prefix = negative ? "-" : "";
+    if (spec.alternate && base == 16 && !zeroValue) prefix = upper ? "0X" : "0x";
+    std::size_t zeros = spec.hasPrecision && spec.precision > length ? spec.precision - length : 0;
+    pad(out, spec, prefix, text + sizeof text - length, length, zeros);
+}
+
+}  // namespace
+
+int wsprintfA(LPSTR out, LPCSTR format, ...) {
+    if (out == nullptr) return 0;
+    Output result(out);
+    if (format == nullptr) return result.finish();
+    va_list args;
+    va_start(args, format);
+    for (const char* at = format; *at != 0;) {
+        if (*at != '%') {
+            result.put(*at++);
+            continue;
+        }
+        ++at;
+        Spec spec;
+        for (;; ++at) {
+            if (*at == '-') spec.left = true;
+            else if (*at == '0') spec.zeroPad = true;
+            else if (*at == '#') spec.alternate = true;
+            else break;
+        }
+        spec.width = readCount(at);
+        if (*at == '.') {
+            ++at;
+            spec.hasPrecision = true;
+            spec.precision = readCount(at);
+        }
+        if (*at == 'h') {
+            spec.shortValue = true;
+            ++at;
+        } else if (*at == 'l') {
+            ++at;
+        }
+        char type = *at;
+        if (type == 0) break;
+        ++at;
+        switch (type) {
+            case 'd':
+            case 'i': {
+                int value = va_arg(args, int);
+                if (spec.shortValue) value = static_cast<short>(value);
+                DWORD magnitude = value < 0 ? DWORD{0} - static_cast<DWORD>(value) : static_cast<DWORD>(value);
+                number(result, spec, magnitude, value < 0, 10, false);
+                break;
+            }
+            case 'u':
+            case 'x':
+            case 'X': {
+                DWORD value = va_arg(args, unsigned int);
+                if (spec.shortValue) value &= 0xFFFF;
+                number(result, spec, value, false, type == 'u' ? 10 : 16, type == 'X');
+                break;
+            }
+            case 'c': {
+                char c = static_cast<char>(va_arg(args, int));
+                Spec plain = spec;
+                plain.zeroPad = false;
+                pad(result, plain, "", &c, 1, 0);
+                break;
+            }
+            case 's': {
+                const char* text = va_arg(args, const char*);
+                if (text == nullptr) text = "(null)";
+                std::size_t length = 0;
+                while (text[length] != 0 && (!spec.hasPrecision || length < spec.precision)) ++length;
+                Spec plain = spec;
+                plain.zeroPad = false;
+                pad(result, plain, "", text, length, 0);
+                break;
+            }
+            default:  // "%%" and unknown types print the character
+                result.put(type);
+                break;
+        }
+    }
+    va_end(args);
+    return result.finish();
+}

@@ -1,0 +1,107 @@
+// Pointer checks that ask the kernel: process_vm_readv and process_vm_writev
+// on our own process fail with EFAULT on pages we may not read or write,
+// without raising a signal. Permissions are per page, so one byte per page
+// of the range is enough.
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/win32.h"
+
+namespace {
+
+std::uintptr_t pageSize() {
+    static const std::uintptr_t size = [] {
+        long value = sysconf(_SC_PAGESIZE);
+        return value > 0 ? static_cast<std::uintptr_t>(value) : std::uintptr_t{4096};
+    }();
+    return size;
+}
+
+// Copies bytes from our own address space through the kernel; returns how
+// many it could read (fewer than asked when it reached an unreadable page).
+std::size_t kernelRead(std::uintptr_t from, void* to, std::size_t bytes) {
+    iovec local{to, bytes};
+    iovec remote{reinterpret_cast<void*>(from), bytes};
+    for (;;) {
+        ssize_t got = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR) return 0;
+    }
+}
+
+bool kernelWrite(std::uintptr_t to, const void* from, std::size_t bytes) {
+    iovec local{const_cast<void*>(from), bytes};
+    iovec remote{reinterpret_cast<void*>(to), bytes};
+    for (;;) {
+        ssize_t put = process_vm_writev(getpid(), &local, 1, &remote, 1, 0);
+        if (put >= 0) return static_cast<std::size_t>(put) == bytes;
+        if (errno != EINTR) return false;
+    }
+}
+
+// Calls probe(address) for the first byte of the range and the first byte of
+// every later page in it; false as soon as one probe fails.
+template <typename Probe>
+bool everyPage(std::uintptr_t start, UINT_PTR bytes, Probe probe) {
+    std::uintptr_t last = start + (bytes - 1);
+    if (last < start) return false;  // the range wraps around the address space
+    std::uintptr_t page = pageSize();
+    for (std::uintptr_t at = start;;) {
+        if (!probe(at)) return false;
+        std::uintptr_t next = (at & ~(page - 1)) + page;
+        if (next == 0 || next > last) return true;
+        at = next;
+    }
+}
+
+}  // namespace
+
+// Null is bad for any length; any other pointer with length 0 is good, since
+// nothing is to be read (as on Windows).
+BOOL WINAPI IsBadReadPtr(LPCVOID pointer, UINT_PTR bytes) {
+    if (pointer == nullptr) return TRUE;
+    if (bytes == 0) return FALSE;
+    bool good = everyPage(reinterpret_cast<std::uintptr_t>(pointer), bytes, [](std::uintptr_t at) {
+        unsigned char byte;
+        return kernelRead(at, &byte, 1) == 1;
+    });
+    return good ? FALSE : TRUE;
+}
+
+// A page is writable when the kernel lets us write a byte of it back with the
+// value just read from it, so memory is left as it was. (A concurrent writer
+// of that very byte could lose its store; Windows' own probe has that race.)
+BOOL WINAPI IsBadWritePtr(LPVOID pointer, UINT_PTR bytes) {
+    if (pointer == nullptr) return TRUE;
+    if (bytes == 0) return FALSE;
+    bool good = everyPage(reinterpret_cast<std::uintptr_t>(pointer), bytes, [](std::uintptr_t at) {
+        unsigned char byte;
+        return kernelRead(at, &byte, 1) == 1 && kernelWrite(at, &byte, 1);
+    });
+    return good ? FALSE : TRUE;
+}
+
+// Reads page-sized pieces until the NUL or maxChars bytes; bad when a byte
+// before that is unreadable. maxChars 0 reads nothing and is good.
+BOOL WINAPI IsBadStringPtrA(LPCSTR text, UINT_PTR maxChars) {
+    if (text == nullptr) return TRUE;
+    std::uintptr_t at = reinterpret_cast<std::uintptr_t>(text);
+    std::uintptr_t page = pageSize();
+    char piece[4096];
+    UINT_PTR left = maxChars;
+    while (left > 0) {
+        std::size_t want = static_cast<std::size_t>((at & ~(page - 1)) + page - at);
+        if (want > sizeof piece) want = sizeof piece;
+        if (want > left) want = static_cast<std::size_t>(left);
+        if (want == 0) return TRUE;  // the text runs off the end of the address space
+        std::size_t got = kernelRead(at, piece, want);
+        if (std::memchr(piece, 0, got) != nullptr) return FALSE;
+        if (got < want) return TRUE;
+        at += want;
+        left -= want;
+    }
+    return FALSE;
+}

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/win32.h"
+
+namespace cssfilter {
+namespace {
+
+std::u16string toWide(const std::string& bytes) {
+    std::u16string wide(bytes.size(), u'\0');
+    int got = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(),
+                                  static_cast<int>(wide.size()));
+    EXPECT_EQ(got, static_cast<int>(bytes.size()));
+    return wide;
+}
+
+std::string toAnsi(const std::u16string& wide, BOOL* usedDefault) {
+    std::string bytes(2 * wide.size() + 1, '\0');
+    int got = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), bytes.data(),
+                                  static_cast<int>(bytes.size()), nullptr, usedDefault);
+    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return bytes;
+}
+
+TEST(CodePage, HighControlRowMapsLikeWindows) {
+    const char16_t expected[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    };
+    for (int i = 0; i < 32; ++i) {
+        std::string byte(1, static_cast<char>(0x80 + i));
+        std::u16string wide = toWide(byte);
+        EXPECT_EQ(static_cast<int>(wide[0]), static_cast<int>(expected[i])) << "byte 0x" << std::hex << 0x80 + i;
+    }
+}
+
+TEST(CodePage, EveryByteRoundTrips) {
+    for (int b = 1; b < 256; ++b) {
+        std::string byte(1, static_cast<char>(b));
+        std::u16string wide = toWide(byte);
+        if (b < 0x80 || b >= 0xA0) EXPECT_EQ(static_cast<int>(wide[0]), b) << "byte " << b;
+        BOOL usedDefault = TRUE;
+        EXPECT_EQ(toAnsi(wide, &usedDefault), byte) << "byte " << b;
+        EXPECT_FALSE(usedDefault) << "byte " << b;
+    }
+}
+
+TEST(CodePage, UnitsWithoutAnAnsiFormBecomeQuestionMarks) {
+    struct Case {
+        std::u16string wide;
+        std::string ansi;
+        bool usedDefault;
+    };
+    const Case cases[] = {
+        {u"Heading 1", "Heading 1", false},
+        {u"\u00e9t\u00e9", "\xe9t\xe9", false},
+        {u"\u20ac5", "\x80" "5", false},
+        {u"\u0100", "?", true},           // best fit would give A; we give ?
+        {u"\u0080\u009f", "??", true},     // controls without a 1252 byte
+        {u"\u0081\u008d\u008f\u0090\u009d", "\x81\x8d\x8f\x90\x9d", false},
+        {u"a\U0001F600b", "a?b", true},   // a surrogate pair is one character
+        {std::u16string(u"x") + char16_t(0xD800) + u"y", "x?y", true},   // lone high surrogate
+        {std::u16string(1, char16_t(0xDC00)), "?", true},                  // lone low surrogate
+        {std::u16string(1, char16_t(0xD800)) + char16_t(0xD800) + char16_t(0xDC00), "??", true},
+        {u"\ufffd\u4e2d", "??", true},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        BOOL usedDefault = !cases[i].usedDefault;
+        EXPECT_EQ(toAnsi(cases[i].wide, &usedDefault), cases[i].ansi) << "row " << i;
+        EXPECT_EQ(usedDefault != FALSE, cases[i].usedDefault) << "row " << i;
+    }
+    char out[4] = {};
+    const char star = '*';
+    EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"\u0100a", 2, out, 4, &star, nullptr), 2);
+    EXPECT_STREQ(out, "*a");
+}
+
+TEST(CodePage, BufferSizesFollowWin32Rules) {
+    char narrow[8] = "#######";
+    WCHAR wide[8] = {};
+    struct Case {
+        const char* what;
+        int result;
+        int expected;
+    };
+    const Case cases[] = {
+        {"-1 counts the NUL (to wide)", MultiByteToWideChar(CP_ACP, 0, "abc", -1, nullptr, 0), 4},
+        {"-1 counts the NUL (to ansi)", WideCharToMultiByte(CP_ACP, 0, u"abc", -1, nullptr, 0, nullptr, nullptr), 4},
+        {"size query of a pair", WideCharToMultiByte(CP_ACP, 0, u"\U0001F600", -1, nullptr, 0, nullptr, nullptr), 2},
+        {"explicit length (to wide)", MultiByteToWideChar(CP_ACP, 0, "abcdef", 3, nullptr, 0), 3},
+        {"too small (to wide)", MultiByteToWideChar(CP_ACP, 0, "abc", -1, wide, 3), 0},
+        {"too small (to ansi)", WideCharToMultiByte(CP_ACP, 0, u"abc", -1, narrow, 3, nullptr, nullptr), 0},
+        {"exact fit (to ansi)", WideCharToMultiByte(CP_ACP, 0, u"abc", -1, narrow, 4, nullptr, nullptr), 4},
+        {"exact fit (to wide)", MultiByteToWideChar(CP_ACP, 0, "abc", -1, wide, 4), 4},
+        {"code page 1252 by number", MultiByteToWideChar(1252, 0, "a", 1, nullptr, 0), 1},
+        {"other code page", MultiByteToWideChar(65001, 0, "a", 1, wide, 8), 0},
+        {"other code page (to ansi)", WideCharToMultiByte(437, 0, u"a", 1, narrow, 8, nullptr, nullptr), 0},
+        {"zero length", MultiByteToWideChar(CP_ACP, 0, "a", 0, wide, 8), 0},
+        {"null text", WideCharToMultiByte(CP_ACP, 0, nullptr, -1, narrow, 8, nullptr, nullptr), 0},
+        {"null output with room", MultiByteToWideChar(CP_ACP, 0, "a", 1, nullptr, 8), 0},
+        {"strict flag never fails in 1252", MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, "\x81\x8d", 2, wide, 8), 2},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(cases[i].result, cases[i].expected) << "row " << i << " " << cases[i].what;
+    }
+    EXPECT_STREQ(narrow, "abc");
+    EXPECT_EQ(std::u16string(wide, 2), u"\u0081\u008d");
+}
+
+TEST(AnsiStrings, LengthsCopyAndCompare) {
+    EXPECT_EQ(lstrlenA(nullptr), 0);
+    EXPECT_EQ(lstrlenA("four"), 4);
+    EXPECT_EQ(lstrlenW(nullptr), 0);
+    EXPECT_EQ(lstrlenW(u"f\u00fcnf!"), 5);
+    char copy[8] = "xxxxxxx";
+    EXPECT_EQ(lstrcpyA(copy, "abc"), copy);
+    EXPECT_EQ(std::string(copy, 5), std::string("abc\0x", 5));
+    EXPECT_EQ(lstrcpyA(nullptr, "abc"), nullptr);
+    struct Case {
+        const char* a;
+        const char* b;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Arial", "Arial", 0}, {"Arial", "arial", -1}, {"b", "a", 1},      {"ab", "abc", -1},
+        {"", "", 0},           {"\xe9", "z", 1},       {nullptr, "", -1}, {nullptr, nullptr, 0},
+        {"x", nullptr, 1},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(lstrcmpA(cases[i].a, cases[i].b), cases[i].expected) << "row " << i;
+    }
+}
+
+TEST(AnsiStrings, CharLowerFollowsWindows1252) {
+    struct Case {
+        const char* input;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"FONT-Size", "font-size"},
+        {"@[`{", "@[`{"},
+        {"\xc0\xc9\xd6\xd7\xd8\xde\xdf", "\xe0\xe9\xf6\xd7\xf8\xfe\xdf"},
+        {"\x8a\x8c\x8e\x9f", "\x9a\x9c\x9e\xff"},
+        {"\x9a\xe0\xff\x80\x83", "\x9a\xe0\xff\x80\x83"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        std::string text = cases[i].input;
+        EXPECT_EQ(CharLowerA(text.data()), text.data()) << "row " << i;
+        EXPECT_EQ(text, cases[i].expected) << "row " << i << " input [" << cases[i].input << "]";
+    }
+    // A value below 0x10000 is one character, not a pointer.
+    EXPECT_EQ(reinterpret_cast<UINT_PTR>(CharLowerA(reinterpret_cast<LPSTR>(UINT_PTR{'Q'}))), UINT_PTR{'q'});
+    EXPECT_EQ(reinterpret_cast<UINT_PTR>(CharLowerA(reinterpret_cast<LPSTR>(UINT_PTR{0xC9}))), UINT_PTR{0xE9});
+}
+
+}  // namespace
+}  // namespace cssfilter

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "platform/fault_injection.h"
+#include "platform/win32.h"
+
+namespace cssfilter {
+namespace {
+
+using platform::clearFaults;
+using platform::failGlobalMemoryAfter;
+using platform::injectedGlobalMemoryFaults;
+using platform::liveGlobalMemoryBlocks;
+
+// Frees a block at the end of a test, whatever happened.
+struct Freed {
+    HGLOBAL handle;
+    ~Freed() {
+        if (handle != nullptr) GlobalFree(handle);
+    }
+};
+
+bool allBytesAre(const void* data, std::size_t from, std::size_t to, unsigned char value) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = from; i < to; ++i) {
+        if (bytes[i] != value) return false;
+    }
+    return true;
+}
+
+TEST(GlobalMemory, MovableHandleIsNotAPointer) {
+    Freed block{GlobalAlloc(GHND, 32)};
+    ASSERT_NE(block.handle, nullptr);
+    void* data = GlobalLock(block.handle);
+    ASSERT_NE(data, nullptr);
+    EXPECT_NE(data, block.handle);
+    // The handle lies in inaccessible address space.
+    EXPECT_TRUE(IsBadReadPtr(block.handle, 1));
+    // Another lock gives the same data; a data pointer is not a handle.
+    EXPECT_EQ(GlobalLock(block.handle), data);
+    EXPECT_EQ(GlobalSize(data), 0u);
+    EXPECT_EQ(GlobalLock(data), nullptr);
+    EXPECT_TRUE(GlobalUnlock(block.handle));
+    EXPECT_FALSE(GlobalUnlock(block.handle));
+}
+
+TEST(GlobalMemory, LockCountDecidesUnlockResult) {
+    Freed block{GlobalAlloc(GMEM_MOVEABLE, 8)};
+    ASSERT_NE(block.handle, nullptr);
+    struct Step {
+        bool lock;
+        bool expected;  // lock: pointer returned; unlock: its BOOL
+    };
+    const Step steps[] = {
+        {false, false},  // unlocking a block that is not locked
+        {true, true}, {true, true}, {true, true},
+        {false, true}, {false, true}, {false, false},
+        {false, false},  // the count stays at 0
+        {true, true}, {false, false},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        bool got = steps[i].lock ? GlobalLock(block.handle) != nullptr : GlobalUnlock(block.handle) != FALSE;
+        EXPECT_EQ(got, steps[i].expected) << "step " << i << (steps[i].lock ? " lock" : " unlock");
+    }
+}
+
+TEST(GlobalMemory, SizesAreExactAndZeroInitIsHonoured) {
+    const SIZE_T sizes[] = {1, 3, 16, 4095, 4097, 100000};
+    for (std::size_t i = 0; i < std::size(sizes); ++i) {
+        Freed block{GlobalAlloc(GHND, sizes[i])};
+        ASSERT_NE(block.handle, nullptr) << "row " << i;
+        EXPECT_EQ(GlobalSize(block.handle), sizes[i]) << "row " << i;
+        void* data = GlobalLock(block.handle);
+        ASSERT_NE(data, nullptr) << "row " << i;
+        EXPECT_TRUE(allBytesAre(data, 0, sizes[i], 0)) << "row " << i << " size " << sizes[i];
+        GlobalUnlock(block.handle);
+    }
+}
+
+TEST(GlobalMemory, ReallocKeepsDataHandleAndZeroesGrowth) {
+    struct Case {
+        SIZE_T from;
+        SIZE_T to;
+        UINT flags;
+        bool zeroedGrowth;
+    };
+    const Case cases[] = {
+        {1, 2, GMEM_MOVEABLE | GMEM_ZEROINIT, true},
+        {1, 6001, GMEM_MOVEABLE | GMEM_ZEROINIT, true},
+        {6001, 12001, GMEM_MOVEABLE | GMEM_ZEROINIT, true},
+        {100, 40, GMEM_MOVEABLE | GMEM_ZEROINIT, true},
+        {40, 100000, GMEM_MOVEABLE, false},
+        {8, 8, GMEM_MOVEABLE, false},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        Freed block{GlobalAlloc(GMEM_MOVEABLE, c.from)};
+        ASSERT_NE(block.handle, nullptr) << "row " << i;
+        auto* data = static_cast<unsigned char*>(GlobalLock(block.handle));
+        ASSERT_NE(data, nullptr);
+        std::memset(data, 0x5A, c.from);
+        GlobalUnlock(block.handle);
+
+        HGLOBAL grown = GlobalReAlloc(block.handle, c.to, c.flags);
+        EXPECT_EQ(grown, block.handle) << "row " << i;
+        ASSERT_NE(grown, nullptr) << "row " << i;
+        EXPECT_EQ(GlobalSize(grown), c.to) << "row " << i << " from " << c.from;
+        data = static_cast<unsigned char*>(GlobalLock(grown));
+        ASSERT_NE(data, nullptr);
+        std::size_t kept = c.from < c.to ? c.from : c.to;
+        EXPECT_TRUE(allBytesAre(data, 0, kept, 0x5A)) << "row " << i;
+        if (c.zeroedGrowth) EXPECT_TRUE(allBytesAre(data, kept, c.to, 0)) << "row " << i;
+        GlobalUnlock(grown);
+    }
+}
+
+TEST(GlobalMemory, ShrinkThenGrowZeroesTheRegainedBytes) {
+    Freed block{GlobalAlloc(GMEM_MOVEABLE, 64)};
+    auto* data = static_cast<unsigned char*>(GlobalLock(block.handle));
+    ASSERT_NE(data, nullptr);
+    std::memset(data, 0x77, 64);
+    GlobalUnlock(block.handle);
+    ASSERT_EQ(GlobalReAlloc(block.handle, 10, GMEM_MOVEABLE), block.handle);
+    ASSERT_EQ(GlobalReAlloc(block.handle, 64, GMEM_MOVEABLE | GMEM_ZEROINIT), block.handle);
+    data = static_cast<unsigned char*>(GlobalLock(block.handle));
+    EXPECT_TRUE(allBytesAre(data, 0, 10, 0x77));
+    EXPECT_TRUE(allBytesAre(data, 10, 64, 0));
+    GlobalUnlock(block.handle);
+}
+
+TEST(GlobalMemory, LockedBlockMovesOnlyWhenAllowed) {
+    Freed block{GlobalAlloc(GHND, 16)};
+    ASSERT_NE(GlobalLock(block.handle), nullptr);
+    EXPECT_EQ(GlobalReAlloc(block.handle, 1 << 20, GMEM_ZEROINIT), nullptr);
+    EXPECT_EQ(GlobalSize(block.handle), 16u);
+    EXPECT_EQ(GlobalReAlloc(block.handle, 1 << 20, GMEM_MOVEABLE | GMEM_ZEROINIT), block.handle);
+    EXPECT_EQ(GlobalSize(block.handle), SIZE_T{1} << 20);
+    // The lock taken before the move still counts.
+    EXPECT_FALSE(GlobalUnlock(block.handle));
+    EXPECT_FALSE(GlobalUnlock(block.handle));
+}
+
+TEST(GlobalMemory, EmptyMovableBlockCannotBeLockedUntilItGrows) {
+    Freed block{GlobalAlloc(GHND, 0)};
+    ASSERT_NE(block.handle, nullptr);
+    EXPECT_EQ(GlobalSize(block.handle), 0u);
+    EXPECT_EQ(GlobalLock(block.handle), nullptr);
+    ASSERT_EQ(GlobalReAlloc(block.handle, 4, GHND), block.handle);
+    auto* data = static_cast<unsigned char*>(GlobalLock(block.handle));
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(allBytesAre(data, 0, 4, 0));
+    GlobalUnlock(block.handle);
+    // Shrinking to nothing discards the data but keeps the handle.
+    EXPECT_EQ(GlobalReAlloc(block.handle, 0, GMEM_MOVEABLE), block.handle);
+    EXPECT_EQ(GlobalSize(block.handle), 0u);
+    EXPECT_EQ(GlobalLock(block.handle), nullptr);
+}
+
+TEST(GlobalMemory, FixedBlockHandleIsItsAddress) {
+    HGLOBAL handle = GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, 12);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(GlobalLock(handle), handle);
+    EXPECT_EQ(GlobalSize(handle), 12u);
+    EXPECT_TRUE(allBytesAre(handle, 0, 12, 0));
+    HGLOBAL moved = GlobalReAlloc(handle, 100000, GMEM_MOVEABLE | GMEM_ZEROINIT);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(GlobalSize(moved), 100000u);
+    EXPECT_TRUE(allBytesAre(moved, 0, 100000, 0));
+    EXPECT_EQ(GlobalFree(moved), nullptr);
+}
+
+TEST(GlobalMemory, FailuresReturnNullAndKeepTheBlock) {
+    Freed block{GlobalAlloc(GHND, 5)};
+    ASSERT_NE(block.handle, nullptr);
+    const SIZE_T impossible[] = {SIZE_MAX, SIZE_MAX / 2, SIZE_T{0x80000000}};
+    for (std::size_t i = 0; i < std::size(impossible); ++i) {
+        EXPECT_EQ(GlobalAlloc(GHND, impossible[i]), nullptr) << "row " << i;
+        EXPECT_EQ(GlobalReAlloc(block.handle, impossible[i], GHND), nullptr) << "row " << i;
+        EXPECT_EQ(GlobalSize(block.handle), 5u) << "row " << i;
+    }
+    EXPECT_NE(GlobalLock(block.handle), nullptr);
+    GlobalUnlock(block.handle);
+}
+
+TEST(GlobalMemory, UnknownAndFreedHandlesAreRefused) {
+    int local = 0;
+    HGLOBAL freed = GlobalAlloc(GHND, 4);
+    ASSERT_EQ(GlobalFree(freed), nullptr);
+    const HGLOBAL bogus[] = {freed, &local, reinterpret_cast<HGLOBAL>(std::uintptr_t{0x12345678}),
+                             INVALID_HANDLE_VALUE, nullptr};
+    for (std::size_t i = 0; i < std::size(bogus); ++i) {
+        HGLOBAL h = bogus[i];
+        EXPECT_EQ(GlobalLock(h), nullptr) << "row " << i;
+        EXPECT_FALSE(GlobalUnlock(h)) << "row " << i;
+        EXPECT_EQ(GlobalSize(h), 0u) << "row " << i;
+        EXPECT_EQ(GlobalReAlloc(h, 8, GHND), nullptr) << "row " << i;
+        EXPECT_EQ(GlobalFree(h), h) << "row " << i;  // null frees nothing and "succeeds"
+    }
+    EXPECT_EQ(local, 0);
+}
+
+TEST(GlobalMemory, FaultInjectionFailsCallsAfterTheCount) {
+    std::size_t before = liveGlobalMemoryBlocks();
+    Freed block{GlobalAlloc(GHND, 4)};
+    EXPECT_EQ(liveGlobalMemoryBlocks(), before + 1);
+
+    failGlobalMemoryAfter(2);
+    EXPECT_NE(GlobalLock(block.handle), nullptr);
+    EXPECT_EQ(GlobalReAlloc(block.handle, 8, GHND), block.handle);
+    EXPECT_EQ(GlobalAlloc(GHND, 4), nullptr);
+    EXPECT_EQ(GlobalReAlloc(block.handle, 16, GHND), nullptr);
+    EXPECT_EQ(GlobalLock(block.handle), nullptr);
+    EXPECT_EQ(injectedGlobalMemoryFaults(), 3);
+    // Size, unlock and free are never failed; the failed lock did not count.
+    EXPECT_EQ(GlobalSize(block.handle), 8u);
+    EXPECT_FALSE(GlobalUnlock(block.handle));
+    clearFaults();
+
+    EXPECT_EQ(GlobalReAlloc(block.handle, 16, GHND), block.handle);
+    {
+        platform::ScopedGlobalMemoryFault fault(0);
+        EXPECT_EQ(GlobalAlloc(GHND, 1), nullptr);
+    }
+    Freed after{GlobalAlloc(GHND, 1)};
+    EXPECT_NE(after.handle, nullptr);
+    EXPECT_EQ(injectedGlobalMemoryFaults(), 0);
+    EXPECT_EQ(liveGlobalMemoryBlocks(), before + 2);
+}
+
+TEST(GlobalMemory, ConcurrentUseKeepsTheTableConsistent) {
+    std::size_t before = liveGlobalMemoryBlocks();
+    std::vector<std::thread> threads;
+    std::vector<int> failures(4, 0);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t, &failures] {
+            for (int i = 0; i < 500; ++i) {
+                HGLOBAL h = GlobalAlloc(GHND, 1 + i % 64);
+                auto* data = static_cast<unsigned char*>(GlobalLock(h));
+                if (data == nullptr) {
+                    ++failures[t];
+                    continue;
+                }
+                data[0] = static_cast<unsigned char>(t);
+                GlobalUnlock(h);
+                if (GlobalReAlloc(h, 200, GHND) != h) ++failures[t];
+                data = static_cast<unsigned char*>(GlobalLock(h));
+                if (data == nullptr || data[0] != t) ++failures[t];
+                GlobalUnlock(h);
+                if (GlobalFree(h) != nullptr) ++failures[t];
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int t = 0; t < 4; ++t) EXPECT_EQ(failures[t], 0) << "thread " << t;
+    EXPECT_EQ(liveGlobalMemoryBlocks(), before);
+}
+
+}  // namespace
+}  // namespace cssfilter
