@@ -18,7 +18,9 @@ constexpr WCHAR kHighControlRow[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98..9F
 };
 
-bool isAnsiCodePage(UINT codePage) { return codePage == CP_ACP || codePage == kWindows1252; }
+bool isAnsiCodePage(UINT codePage) {
+    return codePage == CP_ACP || codePage == kWindows1252;
+}
 
 WCHAR toUtf16(unsigned char byte) {
     if (byte >= 0x80 && byte < 0xA0) return kHighControlRow[byte - 0x80];
@@ -34,17 +36,26 @@ int toAnsi(WCHAR unit) {
     return -1;
 }
 
-bool isHighSurrogate(WCHAR unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(WCHAR unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool isHighSurrogate(WCHAR unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool isLowSurrogate(WCHAR unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 unsigned char lowerAnsi(unsigned char byte) {
     if ((byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7)) return byte + 0x20;
     switch (byte) {
-        case 0x8A: return 0x9A;
-        case 0x8C: return 0x9C;
-        case 0x8E: return 0x9E;
-        case 0x9F: return 0xFF;
-        default: return byte;
+        case 0x8A:
+            return 0x9A;
+        case 0x8C:
+            return 0x9C;
+        case 0x8E:
+            return 0x9E;
+        case 0x9F:
+            return 0xFF;
+        default:
+            return byte;
     }
 }
 
@@ -78,7 +89,8 @@ int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int cha
         (outBytes > 0 && out == nullptr)) {
         return 0;
     }
-    std::size_t length = chars == -1 ? static_cast<std::size_t>(lstrlenW(text)) + 1 : static_cast<std::size_t>(chars);
+    std::size_t length =
+        chars == -1 ? static_cast<std::size_t>(lstrlenW(text)) + 1 : static_cast<std::size_t>(chars);
     char replacement = defaultChar != nullptr ? *defaultChar : '?';
     BOOL replaced = FALSE;
     std::size_t needed = 0;
@@ -137,7 +149,8 @@ LPSTR WINAPI lstrcpyA(LPSTR to, LPCSTR from) {
 LPSTR WINAPI CharLowerA(LPSTR text) {
     auto value = reinterpret_cast<UINT_PTR>(text);
     if (value < 0x10000) {
-        return reinterpret_cast<LPSTR>((value & ~UINT_PTR{0xFF}) | lowerAnsi(static_cast<unsigned char>(value)));
+        return reinterpret_cast<LPSTR>((value & ~UINT_PTR{0xFF}) |
+                                       lowerAnsi(static_cast<unsigned char>(value)));
     }
     for (char* at = text; *at != 0; ++at) *at = static_cast<char>(lowerAnsi(static_cast<unsigned char>(*at)));
     return text;

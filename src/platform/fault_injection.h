@@ -31,7 +31,7 @@ std::size_t liveGlobalMemoryBlocks();
 
 // Arms the fault for one scope and disarms it when the scope ends.
 class ScopedGlobalMemoryFault {
-public:
+  public:
     explicit ScopedGlobalMemoryFault(int successfulCalls) { failGlobalMemoryAfter(successfulCalls); }
     ~ScopedGlobalMemoryFault() { clearFaults(); }
     ScopedGlobalMemoryFault(const ScopedGlobalMemoryFault&) = delete;

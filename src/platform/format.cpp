@@ -18,7 +18,7 @@ constexpr std::size_t kOutputLimit = 1024;
 
 // Appends to a fixed buffer, dropping what does not fit before the NUL.
 class Output {
-public:
+  public:
     explicit Output(char* to) : to_(to) {}
     void put(char c) {
         if (length_ + 1 < kOutputLimit) to_[length_++] = c;
@@ -34,7 +34,7 @@ public:
         return static_cast<int>(length_);
     }
 
-private:
+  private:
     char* to_;
     std::size_t length_ = 0;
 };
@@ -103,10 +103,14 @@ int wsprintfA(LPSTR out, LPCSTR format, ...) {
         ++at;
         Spec spec;
         for (;; ++at) {
-            if (*at == '-') spec.left = true;
-            else if (*at == '0') spec.zeroPad = true;
-            else if (*at == '#') spec.alternate = true;
-            else break;
+            if (*at == '-')
+                spec.left = true;
+            else if (*at == '0')
+                spec.zeroPad = true;
+            else if (*at == '#')
+                spec.alternate = true;
+            else
+                break;
         }
         spec.width = readCount(at);
         if (*at == '.') {
@@ -128,7 +132,8 @@ int wsprintfA(LPSTR out, LPCSTR format, ...) {
             case 'i': {
                 int value = va_arg(args, int);
                 if (spec.shortValue) value = static_cast<short>(value);
-                DWORD magnitude = value < 0 ? DWORD{0} - static_cast<DWORD>(value) : static_cast<DWORD>(value);
+                DWORD magnitude =
+                    value < 0 ? DWORD{0} - static_cast<DWORD>(value) : static_cast<DWORD>(value);
                 number(result, spec, magnitude, value < 0, 10, false);
                 break;
             }

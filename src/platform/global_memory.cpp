@@ -40,7 +40,7 @@ void fillAdded(unsigned char* data, SIZE_T from, SIZE_T to, bool zero) {
 }
 
 class GlobalHeap {
-public:
+  public:
     static GlobalHeap& instance() {
         // Never destroyed: static destructors elsewhere may still free blocks.
         static GlobalHeap* heap = new GlobalHeap;
@@ -161,7 +161,7 @@ public:
         return blocks_.size();
     }
 
-private:
+  private:
     GlobalHeap() {
         void* region = mmap(nullptr, kHandleCells * kCellBytes, PROT_NONE,
                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
@@ -259,12 +259,20 @@ HGLOBAL WINAPI GlobalFree(HGLOBAL handle) {
 
 namespace cssfilter::platform {
 
-void failGlobalMemoryAfter(int successfulCalls) { GlobalHeap::instance().armFault(successfulCalls); }
+void failGlobalMemoryAfter(int successfulCalls) {
+    GlobalHeap::instance().armFault(successfulCalls);
+}
 
-void clearFaults() { GlobalHeap::instance().armFault(-1); }
+void clearFaults() {
+    GlobalHeap::instance().armFault(-1);
+}
 
-int injectedGlobalMemoryFaults() { return GlobalHeap::instance().faultsInjected(); }
+int injectedGlobalMemoryFaults() {
+    return GlobalHeap::instance().faultsInjected();
+}
 
-std::size_t liveGlobalMemoryBlocks() { return GlobalHeap::instance().liveBlocks(); }
+std::size_t liveGlobalMemoryBlocks() {
+    return GlobalHeap::instance().liveBlocks();
+}
 
 }  // namespace cssfilter::platform

@@ -18,8 +18,8 @@
 
 #else  // Linux stand-in
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 
 #define WINAPI
 #define CALLBACK

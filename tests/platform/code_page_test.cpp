@@ -32,7 +32,8 @@ TEST(CodePage, HighControlRowMapsLikeWindows) {
     for (int i = 0; i < 32; ++i) {
         std::string byte(1, static_cast<char>(0x80 + i));
         std::u16string wide = toWide(byte);
-        EXPECT_EQ(static_cast<int>(wide[0]), static_cast<int>(expected[i])) << "byte 0x" << std::hex << 0x80 + i;
+        EXPECT_EQ(static_cast<int>(wide[0]), static_cast<int>(expected[i]))
+            << "byte 0x" << std::hex << 0x80 + i;
     }
 }
 
@@ -56,13 +57,16 @@ TEST(CodePage, UnitsWithoutAnAnsiFormBecomeQuestionMarks) {
     const Case cases[] = {
         {u"Heading 1", "Heading 1", false},
         {u"\u00e9t\u00e9", "\xe9t\xe9", false},
-        {u"\u20ac5", "\x80" "5", false},
-        {u"\u0100", "?", true},           // best fit would give A; we give ?
-        {u"\u0080\u009f", "??", true},     // controls without a 1252 byte
+        {u"\u20ac5",
+         "\x80"
+         "5",
+         false},
+        {u"\u0100", "?", true},         // best fit would give A; we give ?
+        {u"\u0080\u009f", "??", true},  // controls without a 1252 byte
         {u"\u0081\u008d\u008f\u0090\u009d", "\x81\x8d\x8f\x90\x9d", false},
-        {u"a\U0001F600b", "a?b", true},   // a surrogate pair is one character
-        {std::u16string(u"x") + char16_t(0xD800) + u"y", "x?y", true},   // lone high surrogate
-        {std::u16string(1, char16_t(0xDC00)), "?", true},                  // lone low surrogate
+        {u"a\U0001F600b", "a?b", true},                                 // a surrogate pair is one character
+        {std::u16string(u"x") + char16_t(0xD800) + u"y", "x?y", true},  // lone high surrogate
+        {std::u16string(1, char16_t(0xDC00)), "?", true},               // lone low surrogate
         {std::u16string(1, char16_t(0xD800)) + char16_t(0xD800) + char16_t(0xDC00), "??", true},
         {u"\ufffd\u4e2d", "??", true},
     };
@@ -87,8 +91,10 @@ TEST(CodePage, BufferSizesFollowWin32Rules) {
     };
     const Case cases[] = {
         {"-1 counts the NUL (to wide)", MultiByteToWideChar(CP_ACP, 0, "abc", -1, nullptr, 0), 4},
-        {"-1 counts the NUL (to ansi)", WideCharToMultiByte(CP_ACP, 0, u"abc", -1, nullptr, 0, nullptr, nullptr), 4},
-        {"size query of a pair", WideCharToMultiByte(CP_ACP, 0, u"\U0001F600", -1, nullptr, 0, nullptr, nullptr), 2},
+        {"-1 counts the NUL (to ansi)",
+         WideCharToMultiByte(CP_ACP, 0, u"abc", -1, nullptr, 0, nullptr, nullptr), 4},
+        {"size query of a pair",
+         WideCharToMultiByte(CP_ACP, 0, u"\U0001F600", -1, nullptr, 0, nullptr, nullptr), 2},
         {"explicit length (to wide)", MultiByteToWideChar(CP_ACP, 0, "abcdef", 3, nullptr, 0), 3},
         {"too small (to wide)", MultiByteToWideChar(CP_ACP, 0, "abc", -1, wide, 3), 0},
         {"too small (to ansi)", WideCharToMultiByte(CP_ACP, 0, u"abc", -1, narrow, 3, nullptr, nullptr), 0},
@@ -100,7 +106,8 @@ TEST(CodePage, BufferSizesFollowWin32Rules) {
         {"zero length", MultiByteToWideChar(CP_ACP, 0, "a", 0, wide, 8), 0},
         {"null text", WideCharToMultiByte(CP_ACP, 0, nullptr, -1, narrow, 8, nullptr, nullptr), 0},
         {"null output with room", MultiByteToWideChar(CP_ACP, 0, "a", 1, nullptr, 8), 0},
-        {"strict flag never fails in 1252", MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, "\x81\x8d", 2, wide, 8), 2},
+        {"strict flag never fails in 1252",
+         MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, "\x81\x8d", 2, wide, 8), 2},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(cases[i].result, cases[i].expected) << "row " << i << " " << cases[i].what;
@@ -124,9 +131,8 @@ TEST(AnsiStrings, LengthsCopyAndCompare) {
         int expected;
     };
     const Case cases[] = {
-        {"Arial", "Arial", 0}, {"Arial", "arial", -1}, {"b", "a", 1},      {"ab", "abc", -1},
-        {"", "", 0},           {"\xe9", "z", 1},       {nullptr, "", -1}, {nullptr, nullptr, 0},
-        {"x", nullptr, 1},
+        {"Arial", "Arial", 0}, {"Arial", "arial", -1}, {"b", "a", 1},         {"ab", "abc", -1}, {"", "", 0},
+        {"\xe9", "z", 1},      {nullptr, "", -1},      {nullptr, nullptr, 0}, {"x", nullptr, 1},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(lstrcmpA(cases[i].a, cases[i].b), cases[i].expected) << "row " << i;
@@ -152,7 +158,8 @@ TEST(AnsiStrings, CharLowerFollowsWindows1252) {
     }
     // A value below 0x10000 is one character, not a pointer.
     EXPECT_EQ(reinterpret_cast<UINT_PTR>(CharLowerA(reinterpret_cast<LPSTR>(UINT_PTR{'Q'}))), UINT_PTR{'q'});
-    EXPECT_EQ(reinterpret_cast<UINT_PTR>(CharLowerA(reinterpret_cast<LPSTR>(UINT_PTR{0xC9}))), UINT_PTR{0xE9});
+    EXPECT_EQ(reinterpret_cast<UINT_PTR>(CharLowerA(reinterpret_cast<LPSTR>(UINT_PTR{0xC9}))),
+              UINT_PTR{0xE9});
 }
 
 }  // namespace

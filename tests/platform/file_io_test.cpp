@@ -42,12 +42,9 @@ TEST(FileOutput, WritesAndTruncatesAtTheCurrentPosition) {
         const char* afterTruncate;
     };
     const Case cases[] = {
-        {"hello world", 5, "XY", "helloXYorld", "helloXY"},
-        {"hello world", 0, "", "hello world", ""},
-        {"hello", 5, " there", "hello there", "hello there"},
-        {"abc", 3, "", "abc", "abc"},
-        {"hello world", 11, "!", "hello world!", "hello world!"},
-        {"", 0, "text", "text", "text"},
+        {"hello world", 5, "XY", "helloXYorld", "helloXY"},       {"hello world", 0, "", "hello world", ""},
+        {"hello", 5, " there", "hello there", "hello there"},     {"abc", 3, "", "abc", "abc"},
+        {"hello world", 11, "!", "hello world!", "hello world!"}, {"", 0, "text", "text", "text"},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -59,7 +56,8 @@ TEST(FileOutput, WritesAndTruncatesAtTheCurrentPosition) {
         HANDLE handle = fileHandleFromDescriptor(file.fd);
         std::string data = c.data;
         DWORD written = 12345;
-        EXPECT_TRUE(WriteFile(handle, data.data(), static_cast<DWORD>(data.size()), &written, nullptr)) << "row " << i;
+        EXPECT_TRUE(WriteFile(handle, data.data(), static_cast<DWORD>(data.size()), &written, nullptr))
+            << "row " << i;
         EXPECT_EQ(written, data.size()) << "row " << i;
         EXPECT_EQ(file.contents(), c.afterWrite) << "row " << i;
         EXPECT_TRUE(SetEndOfFile(handle)) << "row " << i;
@@ -95,7 +93,8 @@ TEST(FileOutput, BadHandlesFail) {
         EXPECT_EQ(WriteFile(cases[i].handle, "ab", 2, &written, nullptr) != FALSE, cases[i].writes)
             << "row " << i << " " << cases[i].what;
         EXPECT_EQ(written, cases[i].writes ? 2u : 0u) << "row " << i << " " << cases[i].what;
-        EXPECT_EQ(SetEndOfFile(cases[i].handle) != FALSE, cases[i].truncates) << "row " << i << " " << cases[i].what;
+        EXPECT_EQ(SetEndOfFile(cases[i].handle) != FALSE, cases[i].truncates)
+            << "row " << i << " " << cases[i].what;
     }
     DWORD written = 99;
     EXPECT_FALSE(WriteFile(fileHandleFromDescriptor(file.fd), nullptr, 3, &written, nullptr));

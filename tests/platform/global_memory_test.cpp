@@ -57,10 +57,9 @@ TEST(GlobalMemory, LockCountDecidesUnlockResult) {
     };
     const Step steps[] = {
         {false, false},  // unlocking a block that is not locked
-        {true, true}, {true, true}, {true, true},
-        {false, true}, {false, true}, {false, false},
-        {false, false},  // the count stays at 0
-        {true, true}, {false, false},
+        {true, true},   {true, true},   {true, true},   {false, true},
+        {false, true},  {false, false}, {false, false},  // the count stays at 0
+        {true, true},   {false, false},
     };
     for (std::size_t i = 0; i < std::size(steps); ++i) {
         bool got = steps[i].lock ? GlobalLock(block.handle) != nullptr : GlobalUnlock(block.handle) != FALSE;

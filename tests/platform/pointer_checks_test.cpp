@@ -12,7 +12,7 @@ namespace {
 
 // Three adjacent pages: read-write, read-only, no access.
 class PointerChecks : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
         void* mapped = mmap(nullptr, 3 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

@@ -11,16 +11,30 @@ TEST(SystemColors, ClassicDefaults) {
         DWORD expected;
     };
     const Case cases[] = {
-        {COLOR_SCROLLBAR, 0x00C0C0C0}, {COLOR_BACKGROUND, 0x00808000},     {COLOR_ACTIVECAPTION, 0x00800000},
-        {COLOR_WINDOW, 0x00FFFFFF},    {COLOR_WINDOWTEXT, 0x00000000},     {COLOR_CAPTIONTEXT, 0x00FFFFFF},
-        {COLOR_HIGHLIGHT, 0x00800000}, {COLOR_HIGHLIGHTTEXT, 0x00FFFFFF}, {COLOR_BTNFACE, 0x00C0C0C0},
-        {COLOR_3DFACE, 0x00C0C0C0},    {COLOR_BTNSHADOW, 0x00808080},      {COLOR_GRAYTEXT, 0x00808080},
-        {COLOR_BTNHIGHLIGHT, 0x00FFFFFF}, {COLOR_3DDKSHADOW, 0x00000000}, {COLOR_INFOTEXT, 0x00000000},
-        {COLOR_INFOBK, 0x00E1FFFF},    {COLOR_MENUBAR, 0x00C0C0C0},        {-1, 0},
-        {31, 0},                       {1000, 0},
+        {COLOR_SCROLLBAR, 0x00C0C0C0},
+        {COLOR_BACKGROUND, 0x00808000},
+        {COLOR_ACTIVECAPTION, 0x00800000},
+        {COLOR_WINDOW, 0x00FFFFFF},
+        {COLOR_WINDOWTEXT, 0x00000000},
+        {COLOR_CAPTIONTEXT, 0x00FFFFFF},
+        {COLOR_HIGHLIGHT, 0x00800000},
+        {COLOR_HIGHLIGHTTEXT, 0x00FFFFFF},
+        {COLOR_BTNFACE, 0x00C0C0C0},
+        {COLOR_3DFACE, 0x00C0C0C0},
+        {COLOR_BTNSHADOW, 0x00808080},
+        {COLOR_GRAYTEXT, 0x00808080},
+        {COLOR_BTNHIGHLIGHT, 0x00FFFFFF},
+        {COLOR_3DDKSHADOW, 0x00000000},
+        {COLOR_INFOTEXT, 0x00000000},
+        {COLOR_INFOBK, 0x00E1FFFF},
+        {COLOR_MENUBAR, 0x00C0C0C0},
+        {-1, 0},
+        {31, 0},
+        {1000, 0},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(GetSysColor(cases[i].index), cases[i].expected) << "row " << i << " index " << cases[i].index;
+        EXPECT_EQ(GetSysColor(cases[i].index), cases[i].expected)
+            << "row " << i << " index " << cases[i].index;
     }
     for (int index = 0; index <= 30; ++index) {
         EXPECT_EQ(GetSysColor(index) & 0xFF000000u, 0u) << "index " << index;
