@@ -2,8 +2,8 @@
 #include "vocab/colors.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 
 #include "platform/win32.h"
 
@@ -16,10 +16,10 @@ struct FixedColor {
 };
 
 constexpr FixedColor kFixedColors[] = {
-    {"black", "#000000"},  {"green", "#008000"},  {"silver", "#c0c0c0"},  {"lime", "#00ff00"},
-    {"gray", "#808080"},   {"grey", "#808080"},   {"olive", "#808000"},   {"white", "#ffffff"},
-    {"yellow", "#ffff00"}, {"maroon", "#800000"}, {"navy", "#000080"},    {"red", "#ff0000"},
-    {"blue", "#0000ff"},   {"purple", "#800080"}, {"teal", "#008080"},    {"fuchsia", "#ff00ff"},
+    {"black", "#000000"},  {"green", "#008000"},   {"silver", "#c0c0c0"}, {"lime", "#00ff00"},
+    {"gray", "#808080"},   {"grey", "#808080"},    {"olive", "#808000"},  {"white", "#ffffff"},
+    {"yellow", "#ffff00"}, {"maroon", "#800000"},  {"navy", "#000080"},   {"red", "#ff0000"},
+    {"blue", "#0000ff"},   {"purple", "#800080"},  {"teal", "#008080"},   {"fuchsia", "#ff00ff"},
     {"aqua", "#00ffff"},   {"crimson", "#dc143c"}, {"indigo", "#4b0082"},
 };
 
@@ -76,8 +76,12 @@ constexpr std::size_t kLongestName = longestName();
 constexpr bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
-constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
-constexpr char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+constexpr char asciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 constexpr int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -100,7 +104,8 @@ std::int32_t sixDigitColor(std::string_view digits) {
         p += 2;
     }
     std::uint32_t number = 0;
-    for (; p < n && hexDigit(digits[p]) >= 0; ++p) number = number * 16 + static_cast<std::uint32_t>(hexDigit(digits[p]));
+    for (; p < n && hexDigit(digits[p]) >= 0; ++p)
+        number = number * 16 + static_cast<std::uint32_t>(hexDigit(digits[p]));
     if (negative) number = 0u - number;  // the bits of the negative long
     const std::uint32_t red = (number >> 16) & 0xFF, green = (number >> 8) & 0xFF, blue = number & 0xFF;
     return static_cast<std::int32_t>(red | green << 8 | blue << 16);
@@ -189,7 +194,8 @@ ColorNameTable::ColorNameTable() : entries_{} {
         std::memcpy(entries_[i].text, text.c_str(), sizeof entries_[i].text);
         ++i;
     }
-    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    std::sort(entries_.begin(), entries_.end(),
+              [](const Entry& a, const Entry& b) { return a.name < b.name; });
 }
 
 const ColorNameTable& ColorNameTable::instance() {
@@ -228,7 +234,8 @@ std::int32_t parseColor(std::string_view text) {
         }
     }
     if (text.size() < 4) return -1;
-    if (asciiLower(text[0]) != 'r' || asciiLower(text[1]) != 'g' || asciiLower(text[2]) != 'b' || text[3] != '(') {
+    if (asciiLower(text[0]) != 'r' || asciiLower(text[1]) != 'g' || asciiLower(text[2]) != 'b' ||
+        text[3] != '(') {
         return -1;
     }
     return rgbColor(text);

@@ -17,7 +17,7 @@ namespace cssfilter {
 // the system colours in effect then; read-only afterwards. Entries are kept
 // ordered by byte-wise comparison of the (lower-case) names.
 class ColorNameTable {
-public:
+  public:
     static constexpr std::size_t kSize = 45;
 
     struct Entry {
@@ -35,7 +35,7 @@ public:
     const Entry* begin() const { return entries_.data(); }
     const Entry* end() const { return entries_.data() + entries_.size(); }
 
-private:
+  private:
     ColorNameTable();
     std::array<Entry, kSize> entries_;
 };

@@ -140,7 +140,8 @@ constexpr PerfectHash<Buckets, Slots> buildPerfectHash(const std::array<KeywordR
 }
 
 template <std::size_t Buckets, std::size_t Slots, std::size_t N>
-constexpr bool everyNameFindsItsRow(const PerfectHash<Buckets, Slots>& ph, const std::array<KeywordRow, N>& rows) {
+constexpr bool everyNameFindsItsRow(const PerfectHash<Buckets, Slots>& ph,
+                                    const std::array<KeywordRow, N>& rows) {
     for (std::size_t i = 0; i < N; ++i) {
         if (ph.slot[ph.slotOf(nameHash(rows[i].name))] != i + 1) return false;
     }
@@ -155,11 +156,13 @@ static_assert(kValueHash.complete && everyNameFindsItsRow(kValueHash, kValueRows
 // One hash, one slot, one byte comparison; 0 when the slot is empty or holds
 // another name.
 template <std::size_t Buckets, std::size_t Slots, std::size_t N>
-int findRow(const PerfectHash<Buckets, Slots>& ph, const std::array<KeywordRow, N>& rows, std::string_view name) {
+int findRow(const PerfectHash<Buckets, Slots>& ph, const std::array<KeywordRow, N>& rows,
+            std::string_view name) {
     std::uint8_t row = ph.slot[ph.slotOf(nameHash(name))];
     if (row == 0) return 0;
     const KeywordRow& candidate = rows[row - 1];
-    if (candidate.name.size() != name.size() || std::memcmp(candidate.name.data(), name.data(), name.size()) != 0) {
+    if (candidate.name.size() != name.size() ||
+        std::memcmp(candidate.name.data(), name.data(), name.size()) != 0) {
         return 0;
     }
     return candidate.id;
@@ -176,7 +179,8 @@ PropertyId lookupPropertyId(std::string_view name) {
     std::memcpy(folded, name.data(), name.size());
     folded[name.size()] = '\0';
     CharLowerA(folded);
-    return static_cast<PropertyId>(findRow(kPropertyHash, kPropertyRows, std::string_view(folded, name.size())));
+    return static_cast<PropertyId>(
+        findRow(kPropertyHash, kPropertyRows, std::string_view(folded, name.size())));
 }
 
 PropertyId lookupPropertyId(const char* name) {

@@ -9,9 +9,15 @@
 namespace cssfilter {
 namespace {
 
-constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
-constexpr bool isNumberByte(char c) { return isDigit(c) || c == '.'; }
-constexpr char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+constexpr bool isNumberByte(char c) {
+    return isDigit(c) || c == '.';
+}
+constexpr char asciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Whole-text comparison after folding A-Z in `text`; `lower` is lower case.
 bool equalsFolded(std::string_view text, std::string_view lower) {

@@ -23,9 +23,9 @@ enum class UnitCode : std::uint8_t {
 };
 
 struct LengthValue {
-    double value = 0;               // 0 for None without a number and for SizeKeyword
+    double value = 0;  // 0 for None without a number and for SizeKeyword
     UnitCode unit = UnitCode::None;
-    std::string keyword;            // SizeKeyword only: the text as written
+    std::string keyword;  // SizeKeyword only: the text as written
 };
 
 // The absolute font-size keywords; a keyword's step is its position minus 3.
@@ -43,7 +43,9 @@ LengthValue parseLength(std::string_view text);
 // gives pow(1.2, value) x -220; Em, Percent and None give 0. Results beyond
 // the 64-bit range saturate; NaN gives 0.
 std::int64_t toTwips(double value, UnitCode unit);
-inline std::int64_t toTwips(const LengthValue& length) { return toTwips(length.value, length.unit); }
+inline std::int64_t toTwips(const LengthValue& length) {
+    return toTwips(length.value, length.unit);
+}
 
 // The step (-3 to +3) of a font-size keyword, compared case-sensitively;
 // 0 for null, empty or any other text.

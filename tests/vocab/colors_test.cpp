@@ -1,4 +1,6 @@
 // Colour texts: the "#" forms, names, system colours and rgb( components.
+#include "vocab/colors.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -6,7 +8,6 @@
 #include <string>
 
 #include "platform/win32.h"
-#include "vocab/colors.h"
 
 namespace cssfilter {
 namespace {
@@ -19,15 +20,22 @@ struct ColorCase {
 void expectColors(const ColorCase* cases, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         const std::int32_t got = parseColor(cases[i].text);
-        EXPECT_EQ(got, cases[i].color) << "case " << i << " \"" << cases[i].text << "\": got " << std::hex << got
-                                       << ", expected " << cases[i].color;
+        EXPECT_EQ(got, cases[i].color) << "case " << i << " \"" << cases[i].text << "\": got " << std::hex
+                                       << got << ", expected " << cases[i].color;
     }
 }
 
 TEST(ParseColor, OneRedInEveryForm) {
     const ColorCase cases[] = {
-        {"#ff0000", 0xFF}, {"#FF0000", 0xFF}, {"#f00", 0xFF}, {"red", 0xFF}, {"Red", 0xFF}, {"RED", 0xFF},
-        {"rgb(255,0,0)", 0xFF}, {"RGB(255, 0, 0)", 0xFF}, {"rgb(100%,0%,0%)", 0xFF},
+        {"#ff0000", 0xFF},
+        {"#FF0000", 0xFF},
+        {"#f00", 0xFF},
+        {"red", 0xFF},
+        {"Red", 0xFF},
+        {"RED", 0xFF},
+        {"rgb(255,0,0)", 0xFF},
+        {"RGB(255, 0, 0)", 0xFF},
+        {"rgb(100%,0%,0%)", 0xFF},
     };
     expectColors(cases, std::size(cases));
 }
@@ -48,7 +56,7 @@ TEST(ParseColor, HashForms) {
         {"#0x1234", 0x341200},
         {"#0xg000", 0},
         {"#zzzzzz", 0},
-        {"#-12", 0},            // doubled to "--1122": nothing read
+        {"#-12", 0},  // doubled to "--1122": nothing read
         {"#", -1},
         {"#12", -1},
         {"#1234", -1},
@@ -62,11 +70,28 @@ TEST(ParseColor, HashForms) {
 
 TEST(ParseColor, Names) {
     const ColorCase cases[] = {
-        {"gray", 0x808080},    {"grey", 0x808080},   {"GrEy", 0x808080},  {"black", 0},
-        {"white", 0xFFFFFF},   {"crimson", 0x3C14DC}, {"CRIMSON", 0x3C14DC}, {"indigo", 0x82004B},
-        {"fuchsia", 0xFF00FF}, {"aqua", 0xFFFF00},    {"navy", 0x800000},  {"olive", 0x008080},
-        {" red", -1},          {"red ", -1},          {"re", -1},          {"redd", -1},
-        {"graytext", -1},      {"orange", -1},        {"transparent", -1}, {"r\xC9" "d", -1},
+        {"gray", 0x808080},
+        {"grey", 0x808080},
+        {"GrEy", 0x808080},
+        {"black", 0},
+        {"white", 0xFFFFFF},
+        {"crimson", 0x3C14DC},
+        {"CRIMSON", 0x3C14DC},
+        {"indigo", 0x82004B},
+        {"fuchsia", 0xFF00FF},
+        {"aqua", 0xFFFF00},
+        {"navy", 0x800000},
+        {"olive", 0x008080},
+        {" red", -1},
+        {"red ", -1},
+        {"re", -1},
+        {"redd", -1},
+        {"graytext", -1},
+        {"orange", -1},
+        {"transparent", -1},
+        {"r\xC9"
+         "d",
+         -1},
     };
     expectColors(cases, std::size(cases));
 }
@@ -77,19 +102,32 @@ struct SystemName {
 };
 
 const SystemName kSystemNames[] = {
-    {"activeborder", COLOR_ACTIVEBORDER},     {"activecaption", COLOR_ACTIVECAPTION},
-    {"appworkspace", COLOR_APPWORKSPACE},     {"background", COLOR_BACKGROUND},
-    {"buttonface", COLOR_BTNFACE},            {"buttonhighlight", COLOR_BTNHIGHLIGHT},
-    {"buttontext", COLOR_BTNTEXT},            {"captiontext", COLOR_CAPTIONTEXT},
-    {"greytext", COLOR_GRAYTEXT},             {"highlight", COLOR_HIGHLIGHT},
-    {"highlighttext", COLOR_HIGHLIGHTTEXT},   {"inactiveborder", COLOR_INACTIVEBORDER},
-    {"inactivecaption", COLOR_INACTIVECAPTION}, {"infobackground", COLOR_INFOBK},
-    {"infotext", COLOR_INFOTEXT},             {"menu", COLOR_MENU},
-    {"menutext", COLOR_MENUTEXT},             {"scrollbar", COLOR_SCROLLBAR},
-    {"threeddarkshadow", COLOR_3DDKSHADOW},   {"threedface", COLOR_3DFACE},
-    {"threedhighlight", COLOR_3DHIGHLIGHT},   {"threedlightshadow", COLOR_3DLIGHT},
-    {"threedshadow", COLOR_3DSHADOW},         {"window", COLOR_WINDOW},
-    {"windowframe", COLOR_WINDOWFRAME},       {"windowtext", COLOR_WINDOWTEXT},
+    {"activeborder", COLOR_ACTIVEBORDER},
+    {"activecaption", COLOR_ACTIVECAPTION},
+    {"appworkspace", COLOR_APPWORKSPACE},
+    {"background", COLOR_BACKGROUND},
+    {"buttonface", COLOR_BTNFACE},
+    {"buttonhighlight", COLOR_BTNHIGHLIGHT},
+    {"buttontext", COLOR_BTNTEXT},
+    {"captiontext", COLOR_CAPTIONTEXT},
+    {"greytext", COLOR_GRAYTEXT},
+    {"highlight", COLOR_HIGHLIGHT},
+    {"highlighttext", COLOR_HIGHLIGHTTEXT},
+    {"inactiveborder", COLOR_INACTIVEBORDER},
+    {"inactivecaption", COLOR_INACTIVECAPTION},
+    {"infobackground", COLOR_INFOBK},
+    {"infotext", COLOR_INFOTEXT},
+    {"menu", COLOR_MENU},
+    {"menutext", COLOR_MENUTEXT},
+    {"scrollbar", COLOR_SCROLLBAR},
+    {"threeddarkshadow", COLOR_3DDKSHADOW},
+    {"threedface", COLOR_3DFACE},
+    {"threedhighlight", COLOR_3DHIGHLIGHT},
+    {"threedlightshadow", COLOR_3DLIGHT},
+    {"threedshadow", COLOR_3DSHADOW},
+    {"window", COLOR_WINDOW},
+    {"windowframe", COLOR_WINDOWFRAME},
+    {"windowtext", COLOR_WINDOWTEXT},
 };
 
 TEST(ParseColor, SystemColoursAreTheSystemsColours) {
@@ -110,7 +148,8 @@ TEST(SystemColorText, FormatsRedGreenBlueInLowerCaseHex) {
         const DWORD color = GetSysColor(index);
         char expected[16];
         std::snprintf(expected, sizeof expected, "#%02x%02x%02x", static_cast<unsigned>(color & 0xFF),
-                      static_cast<unsigned>((color >> 8) & 0xFF), static_cast<unsigned>((color >> 16) & 0xFF));
+                      static_cast<unsigned>((color >> 8) & 0xFF),
+                      static_cast<unsigned>((color >> 16) & 0xFF));
         EXPECT_EQ(systemColorText(index), expected) << "index " << index;
     }
 }
@@ -119,7 +158,9 @@ TEST(ColorNameTable, HoldsTheNamesInByteOrder) {
     const ColorNameTable& table = ColorNameTable::instance();
     ASSERT_EQ(table.size(), 45u);
     for (const auto* e = table.begin(); e != table.end(); ++e) {
-        if (e != table.begin()) EXPECT_LT((e - 1)->name, e->name) << e->name;
+        if (e != table.begin()) {
+            EXPECT_LT((e - 1)->name, e->name) << e->name;
+        }
         ASSERT_EQ(std::char_traits<char>::length(e->text), 7u) << e->name;
         EXPECT_EQ(e->text[0], '#') << e->name;
         for (int k = 1; k < 7; ++k) {
@@ -146,20 +187,20 @@ TEST(ParseColor, RgbComponents) {
         {"rgb(\t1\n,2,3)", 0x030201},
         {"Rgb(1,2,3)", 0x030201},
         {"rgb(100%,100%,100%)", 0xFFFFFF},
-        {"rgb(50%,50,0)", 0x008080},           // the first component's "%" makes all percentages
-        {"rgb(0.5,128,0)", 0x00FF01},          // so does a fraction: 0.5% and 128% (clamped)
+        {"rgb(50%,50,0)", 0x008080},   // the first component's "%" makes all percentages
+        {"rgb(0.5,128,0)", 0x00FF01},  // so does a fraction: 0.5% and 128% (clamped)
         {"rgb(1%,2,3%", 0x080503},
-        {"rgb(255,0,0", -1},                   // ends right after a digit
+        {"rgb(255,0,0", -1},  // ends right after a digit
         {"rgb(255,0,0 ", 0xFF},
         {"rgb(255,0,0)", 0xFF},
         {"rgb(255,0,0)garbage", 0xFF},
-        {"rgb(255,0.5,0)", -1},                // a fraction while the flag is off
-        {"rgb(255,50%,0)", -1},                // a "%" while the flag is off
+        {"rgb(255,0.5,0)", -1},  // a fraction while the flag is off
+        {"rgb(255,50%,0)", -1},  // a "%" while the flag is off
         {"rgb(1,2,3%)", -1},
         {"rgb(1,2,3.5)", -1},
         {"rgb(-1,0,0)", -1},
         {"rgb(.5,0,0)", -1},
-        {"rgb(1.%,0,0)", -1},                  // a digit must follow the point
+        {"rgb(1.%,0,0)", -1},  // a digit must follow the point
         {"rgb(1.5", -1},
         {"rgb(1.", -1},
         {"rgb(1", -1},

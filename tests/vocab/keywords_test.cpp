@@ -1,5 +1,7 @@
 // The keyword tables: every row, the lookups' case rules and length bounds,
 // and the reverse lookup.
+#include "vocab/keywords.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,22 +11,24 @@
 #include <utility>
 #include <vector>
 
-#include "vocab/keywords.h"
-
 namespace cssfilter {
 namespace {
 
 // The tables as the filter's vocabulary fixes them, written out separately
 // from the source tables: "id:name" separated by blanks.
 const char* const kExpectedProperties =
-    "1:background-attachment 2:background-color 3:background-image 4:background-position 5:background-repeat 6:border-collapse "
-    "7:border-spacing 8:border-top-color 9:border-right-color 10:border-bottom-color 11:border-left-color 12:border-top-style "
-    "13:border-right-style 14:border-bottom-style 15:border-left-style 16:border-top-width 17:border-right-width 18:border-bottom-width "
+    "1:background-attachment 2:background-color 3:background-image 4:background-position 5:background-repeat "
+    "6:border-collapse "
+    "7:border-spacing 8:border-top-color 9:border-right-color 10:border-bottom-color 11:border-left-color "
+    "12:border-top-style "
+    "13:border-right-style 14:border-bottom-style 15:border-left-style 16:border-top-width "
+    "17:border-right-width 18:border-bottom-width "
     "19:border-left-width 20:bottom 21:caption-side 22:clear 23:clip 24:color "
     "25:content 26:counter-increment 27:counter-reset 28:cursor 29:direction 30:display "
     "31:empty-cells 32:float 33:font-family 34:font-size 35:font-size-adjust 36:font-stretch "
     "37:font-style 38:font-variant 39:font-weight 40:height 41:left 42:letter-spacing "
-    "43:line-height 44:list-style-image 45:list-style-position 46:list-style-type 47:margin-top 48:margin-right "
+    "43:line-height 44:list-style-image 45:list-style-position 46:list-style-type 47:margin-top "
+    "48:margin-right "
     "49:margin-bottom 50:margin-left 51:marker-offset 52:max-height 53:max-width 54:min-height "
     "55:min-width 56:orphans 57:outline-color 58:outline-style 59:outline-width 60:overflow "
     "61:padding-top 62:padding-right 63:padding-bottom 64:padding-left 65:page 66:page-break-after "
@@ -50,7 +54,8 @@ const char* const kExpectedValues =
     "67:lower-latin 68:upper-alpha 69:upper-latin 70:hebrew 71:armenian 72:georgian "
     "73:cjk-ideographic 74:hiragana 75:katakana 76:hiragana-iroha 77:katakana-iroha 78:inline "
     "79:block 80:list-item 81:run-in 82:compact 83:marker 84:table "
-    "85:inline-table 86:table-row-group 87:table-header-group 88:table-footer-group 89:table-row 90:table-column-group "
+    "85:inline-table 86:table-row-group 87:table-header-group 88:table-footer-group 89:table-row "
+    "90:table-column-group "
     "91:table-column 92:table-cell 93:table-caption 94:auto 95:crosshair 96:default "
     "97:pointer 98:move 99:e-resize 100:ne-resize 101:nw-resize 102:n-resize "
     "103:se-resize 104:sw-resize 105:s-resize 106:w-resize 107:text 108:wait "
@@ -106,7 +111,9 @@ TEST(ValueTable, EveryNameFindsItsRowExactly) {
         EXPECT_EQ(id, static_cast<int>(i) + 1) << "row " << i;
         EXPECT_EQ(lookupValueId(name.c_str()), id) << "row " << i << " " << name;
         const std::string shouted = upper(name);
-        if (shouted != name) EXPECT_EQ(lookupValueId(shouted.c_str()), 0) << "row " << i << " " << shouted;
+        if (shouted != name) {
+            EXPECT_EQ(lookupValueId(shouted.c_str()), 0) << "row " << i << " " << shouted;
+        }
     }
 }
 
@@ -119,7 +126,8 @@ TEST(KeywordIds, NamedConstantsMatchTheTables) {
     CSSFILTER_VALUE_ROWS(CHECK_VALUE)
 #undef CHECK_VALUE
     static_assert(prop::color == 24 && prop::fontSize == 34 && prop::padding == 102 && prop::float_ == 32);
-    static_assert(value::bold == 25 && value::weight100 == 29 && value::weight900 == 37 && value::auto_ == 94);
+    static_assert(value::bold == 25 && value::weight100 == 29 && value::weight900 == 37 &&
+                  value::auto_ == 94);
     static_assert(value::konqAroundFloats == 173 && kFirstShorthand == prop::background);
 }
 
@@ -139,13 +147,13 @@ TEST(LookupPropertyId, Cases) {
         {"text_decoration", 0},
         {"font-sizes", 0},
         {"borde", 0},
-        {"co", 0},                       // 2 characters
-        {"background-attachments", 0},   // 22 characters
-        {"text-decoration-colorx", 0},   // 22 characters, a 21-character name in front
+        {"co", 0},                      // 2 characters
+        {"background-attachments", 0},  // 22 characters
+        {"text-decoration-colorx", 0},  // 22 characters, a 21-character name in front
         {" color", 0},
         {"color ", 0},
         {"", 0},
-        {"\xC7OLOR", 0},                 // a high byte that folds to another high byte
+        {"\xC7OLOR", 0},  // a high byte that folds to another high byte
         {longTail.c_str(), 0},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -175,8 +183,8 @@ TEST(LookupValueId, Cases) {
         {"950", 0},
         {"-konq-around-floats", 173},
         {"-konq-center", 55},
-        {"no", 0},                       // 2 characters
-        {"decimal-leading-zeros", 0},    // 21 characters
+        {"no", 0},                     // 2 characters
+        {"decimal-leading-zeros", 0},  // 21 characters
         {"bold ", 0},
         {"", 0},
     };
@@ -190,8 +198,9 @@ TEST(LookupValueId, Cases) {
 
 TEST(PropertyNameOf, Cases) {
     const std::pair<int, const char*> cases[] = {
-        {0, nullptr}, {-1, nullptr}, {-32768, nullptr}, {103, nullptr}, {32767, nullptr},
-        {1, "background-attachment"}, {98, "font"}, {102, "padding"}, {24, "color"},
+        {0, nullptr},   {-1, nullptr},    {-32768, nullptr},
+        {103, nullptr}, {32767, nullptr}, {1, "background-attachment"},
+        {98, "font"},   {102, "padding"}, {24, "color"},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const char* name = propertyNameOf(static_cast<PropertyId>(cases[i].first));

@@ -14,12 +14,13 @@ namespace {
 // Switches the whole process to the first locale here that has a decimal
 // comma, and back to "C" afterwards.
 class DecimalCommaLocale {
-public:
+  public:
     DecimalCommaLocale() {
-        const char* candidates[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR",
-                                    "German_Germany.1252", "German", "de-DE", "French", "fr-FR"};
+        const char* candidates[] = {"de_DE.UTF-8",         "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR",
+                                    "German_Germany.1252", "German",     "de-DE", "French",      "fr-FR"};
         for (const char* name : candidates) {
-            if (std::setlocale(LC_ALL, name) != nullptr && std::string(std::localeconv()->decimal_point) == ",") {
+            if (std::setlocale(LC_ALL, name) != nullptr &&
+                std::string(std::localeconv()->decimal_point) == ",") {
                 name_ = name;
                 return;
             }
@@ -29,7 +30,7 @@ public:
     ~DecimalCommaLocale() { std::setlocale(LC_ALL, "C"); }
     const std::string& name() const { return name_; }
 
-private:
+  private:
     std::string name_;
 };
 
