@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -17,6 +18,12 @@ class OwningList {
     template <class Pointer, class Base>
     class Iterator {
       public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = Pointer;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = Pointer;
+
         explicit Iterator(Base position) : position_(position) {}
         Pointer operator*() const { return position_->get(); }
         Iterator& operator++() {

@@ -1,0 +1,86 @@
+#include "export/rule_writer.h"
+
+#include <vector>
+
+#include "platform/win32.h"
+#include "vocab/keywords.h"
+
+namespace cssfilter {
+
+namespace {
+
+constexpr char kForbidden[] = "#{}/@\\";
+
+// The ANSI bytes of `count` UTF-16 units; raises 11 when the conversion fails.
+std::string toAnsi(const WCHAR* units, std::size_t count) {
+    const int length =
+        WideCharToMultiByte(CP_ACP, 0, units, static_cast<int>(count), nullptr, 0, nullptr, nullptr);
+    if (length <= 0) raise(FilterError::BadStyleName);
+    std::string text(static_cast<std::size_t>(length), '\0');
+    if (WideCharToMultiByte(CP_ACP, 0, units, static_cast<int>(count), text.data(), length, nullptr,
+                            nullptr) != length) {
+        raise(FilterError::BadStyleName);
+    }
+    return text;
+}
+
+bool isHighSurrogate(WCHAR unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool isLowSurrogate(WCHAR unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// The longest prefix of whole characters whose ANSI form fits in `limit`
+// bytes: characters are converted one at a time (a surrogate pair is one
+// character), so no multi-byte character is split.
+std::string cutToCharacters(const std::vector<WCHAR>& units, std::size_t limit) {
+    std::string text;
+    for (std::size_t i = 0; i < units.size();) {
+        const std::size_t width =
+            (isHighSurrogate(units[i]) && i + 1 < units.size() && isLowSurrogate(units[i + 1])) ? 2 : 1;
+        const std::string character = toAnsi(units.data() + i, width);
+        if (text.size() + character.size() > limit) break;
+        text += character;
+        i += width;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::optional<std::string> selectorFromName(const StyleRecordView& record) {
+    const std::uint8_t* name = record.nameBytes();
+    const std::size_t length = record.nameLength();
+    if (length == 0) return std::nullopt;
+    std::vector<WCHAR> units(length);
+    for (std::size_t i = 0; i < length; ++i) units[i] = static_cast<WCHAR>(readU16(name, 2 * i));
+
+    std::string text = toAnsi(units.data(), units.size());
+    if (text.find_first_of(kForbidden) != std::string::npos) raise(FilterError::BadStyleName);
+    if (text.size() > kMaxSelectorBytes) text = cutToCharacters(units, kMaxSelectorBytes);
+    for (char& c : text) {
+        if (c == ' ') c = '_';
+    }
+    return text;
+}
+
+void printRules(const StyleSheet& sheet, OutputSink& sink) {
+    const std::vector<const CssRule*> rules(sheet.rules().begin(), sheet.rules().end());
+    for (const CssRule* rule : rules) {
+        if (rule == nullptr) continue;
+        const Selector* first = rule->selectors().empty() ? nullptr : rule->selectors()[0];
+        const std::string selector = first == nullptr ? std::string() : first->text();
+        sink.appendFormat(" %s {", selector.c_str());
+        for (const Declaration* declaration : rule->declarations()) {
+            if (declaration == nullptr) continue;
+            const char* property = propertyNameOf(declaration->propertyId());
+            const char* format = declaration->propertyId() == prop::fontFamily ? "%s: '%s';" : "%s: %s;";
+            sink.appendFormat(format, property == nullptr ? "" : property, declaration->valueText().c_str());
+        }
+        sink.append("}\r\n", 3);
+        sink.ruleFinished();
+    }
+}
+
+}  // namespace cssfilter

@@ -1,0 +1,29 @@
+// The rule writer: style names become selector texts, and the collected
+// rules are printed as CSS lines.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "export/output_sink.h"
+#include "filter/hostrecords.h"
+#include "model/style_sheet.h"
+
+namespace cssfilter {
+
+// The longest selector text; a longer ANSI name is cut on a character boundary.
+constexpr std::size_t kMaxSelectorBytes = 99;
+
+// Reads the record's UTF-16 name up to its first NUL (within nameSize) and
+// returns its ANSI form with every space replaced by "_", cut to 99 bytes.
+// Returns nullopt for a name that is empty up to its NUL (the record is
+// skipped). Raises 11 when the conversion fails or the converted name holds
+// one of # { } / @ \, and 1 when the name lies outside the document.
+std::optional<std::string> selectorFromName(const StyleRecordView& record);
+
+// Prints every rule of the sheet in order: " selector {", then each
+// declaration as "name: value;" ("name: 'value';" for font-family), then
+// "}" CR LF; after each rule the sink may flush. Raises the sink's codes.
+void printRules(const StyleSheet& sheet, OutputSink& sink);
+
+}  // namespace cssfilter

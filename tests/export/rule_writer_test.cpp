@@ -1,0 +1,213 @@
+#include "export/rule_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "export/output_sink.h"
+#include "export_fixture.h"
+#include "filter/filter_error.h"
+#include "model/model_factory.h"
+
+namespace cssfilter {
+namespace {
+
+using test::Bytes;
+using test::StyleRecordBuilder;
+
+Bytes utf16(const std::u16string& text) {
+    Bytes out;
+    for (char16_t unit : text) {
+        out.push_back(static_cast<std::uint8_t>(unit));
+        out.push_back(static_cast<std::uint8_t>(unit >> 8));
+    }
+    return out;
+}
+
+constexpr int kSkipped = -1;
+
+// The selector text, kSkipped for a skipped record, or the raised code.
+struct Outcome {
+    int code = 0;
+    std::string text;
+};
+
+Outcome selectorOf(const StyleRecordBuilder& builder) {
+    Bytes bytes = builder.bytes();
+    StyleRecordView record(bytes.data(), bytes.size());
+    try {
+        std::optional<std::string> text = selectorFromName(record);
+        if (!text) return {kSkipped, ""};
+        return {0, *text};
+    } catch (const FilterFailure& failure) {
+        return {static_cast<int>(failure.code()), ""};
+    }
+}
+
+TEST(SelectorFromName, NamesBecomeSelectors) {
+    struct Case {
+        std::u16string name;
+        int code;
+        std::string text;
+    };
+    const Case cases[] = {
+        {u"Heading 1", 0, "Heading_1"},
+        {u" Lead", 0, "_Lead"},
+        {u"a  b ", 0, "a__b_"},
+        {u"Body.Text:x", 0, "Body.Text:x"},
+        {u"x_y", 0, "x_y"},
+        {u"Caf\u00e9", 0, "Caf\xe9"},
+        {u"\u0100", 0, "?"},
+        {u"a#b", 11, ""},
+        {u"{", 11, ""},
+        {u"a}", 11, ""},
+        {u"a/b", 11, ""},
+        {u"mail@host", 11, ""},
+        {u"back\\slash", 11, ""},
+        {u"'quoted'", 0, "'quoted'"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Outcome outcome = selectorOf(StyleRecordBuilder(cases[i].name, 1));
+        EXPECT_EQ(outcome.code, cases[i].code) << "row " << i;
+        EXPECT_EQ(outcome.text, cases[i].text) << "row " << i;
+    }
+}
+
+// The name is read up to its first NUL within nameSize.
+TEST(SelectorFromName, ReadUpToTheNul) {
+    struct Case {
+        Bytes raw;
+        std::uint16_t nameSize;
+        int code;
+        std::string text;
+    };
+    const Case cases[] = {
+        {utf16(std::u16string(u"ab\0cd\0", 6)), 12, 0, "ab"},
+        {utf16(std::u16string(u"\0abc\0", 5)), 10, kSkipped, ""},
+        {utf16(std::u16string(u"\0\0", 2)), 4, kSkipped, ""},
+        {utf16(u"abc"), 6, 0, "abc"},                         // no NUL within nameSize
+        {utf16(std::u16string(u"ab\0#\0", 5)), 10, 0, "ab"},  // a forbidden character after the NUL
+        {utf16(std::u16string(u"abcd\0", 5)), 5, 0, "ab"},    // an odd last byte is ignored
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        StyleRecordBuilder builder(u"", 1);
+        builder.rawName(cases[i].raw).nameSize(cases[i].nameSize);
+        const Outcome outcome = selectorOf(builder);
+        EXPECT_EQ(outcome.code, cases[i].code) << "row " << i;
+        EXPECT_EQ(outcome.text, cases[i].text) << "row " << i;
+    }
+    // A name that runs past the document.
+    StyleRecordBuilder builder(u"", 1);
+    builder.rawName(utf16(u"ab")).nameSize(40);
+    EXPECT_EQ(selectorOf(builder).code, 1);
+}
+
+TEST(SelectorFromName, LongNamesAreCutTo99Bytes) {
+    struct Case {
+        std::u16string name;
+        int code;
+        std::string text;
+    };
+    const std::u16string a99(99, u'a');
+    const Case cases[] = {
+        {a99, 0, std::string(99, 'a')},
+        {a99 + u"b", 0, std::string(99, 'a')},
+        {std::u16string(500, u' '), 0, std::string(99, '_')},
+        {std::u16string(98, u'x') + u"\u00e9\u00e8", 0, std::string(98, 'x') + "\xe9"},
+        {std::u16string(200, u'a') + u"@", 11, ""},  // refused even beyond the cut
+        {std::u16string(32000, u'z'), 0, std::string(99, 'z')},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Outcome outcome = selectorOf(StyleRecordBuilder(cases[i].name, 1));
+        EXPECT_EQ(outcome.code, cases[i].code) << "row " << i;
+        EXPECT_EQ(outcome.text, cases[i].text) << "row " << i;
+    }
+}
+
+TEST(RuleWriter, LinesAndOrder) {
+    StyleRecordBuilder spaced(u"A B", 2);
+    spaced.charMask(0x008);
+    StyleRecordBuilder underscored(u"A_B", 2);
+    underscored.charMask(0x008).u8(rec::italic, 1);
+    StyleRecordBuilder empty(u"Empty", 2);
+    StyleRecordBuilder unnamed(u"", 1);
+    EXPECT_EQ(test::cssOf({spaced, empty, unnamed, underscored}),
+              " A_B {font-style: normal;}\r\n A_B {font-style: italic;}\r\n");
+    EXPECT_EQ(test::cssOf({}), "");
+    EXPECT_EQ(test::cssOf({empty}), "");
+}
+
+TEST(RuleWriter, ForbiddenNameStopsBeforeAnyText) {
+    StyleRecordBuilder good(u"Good", 1);
+    StyleRecordBuilder bad(u"Bad#1", 1);
+    EXPECT_EQ(test::convertRecords({good, bad}).code, 11);
+    // A forbidden name is refused even when the style would yield nothing.
+    StyleRecordBuilder quiet(u"Q@", 2);
+    EXPECT_EQ(test::convertRecords({quiet}).code, 11);
+}
+
+// Printing a hand-made sheet: every rule's first selector, values unquoted
+// except font-family, and the sink flushed after each rule that leaves 6000
+// or more bytes pending.
+TEST(RuleWriter, FlushesBetweenRulesAtTheThreshold) {
+    const ModelFactory& factory = ModelFactory::instance();
+    StyleSheet sheet;
+    const std::string value(40, 'v');
+    // Each rule: " s {" + 60 x "color: vvv...;" + "}\r\n" = 4 + 60 * 48 + 3 = 2887 bytes.
+    for (int i = 0; i < 10; ++i) {
+        auto selectors = factory.createSelectorList();
+        selectors->append(factory.createSimpleSelector("s"));
+        selectors->append(factory.createSimpleSelector("ignored"));
+        auto declarations = factory.createDeclarationList();
+        for (int d = 0; d < 60; ++d)
+            declarations->append(factory.createDeclaration(prop::color, value.c_str()));
+        sheet.addRule(factory.createRule(selectors, declarations));
+    }
+    const std::size_t ruleBytes = 4 + 60 * (7 + 40 + 1) + 3;
+    ASSERT_EQ(ruleBytes, 2887u);
+
+    HGLOBAL block = nullptr;
+    OutputSink sink(INVALID_HANDLE_VALUE, &block, nullptr);
+    sink.open();
+    printRules(sheet, sink);
+    // Flushes after rules 3, 6 and 9 (8661 bytes pending each time).
+    EXPECT_EQ(sink.totalWritten(), 9 * ruleBytes);
+    EXPECT_EQ(sink.pending(), ruleBytes);
+    sink.finish();
+    const char* text = static_cast<const char*>(GlobalLock(block));
+    const std::string expectedRule = " s {" + [&] {
+        std::string d;
+        for (int i = 0; i < 60; ++i) d += "color: " + value + ";";
+        return d;
+    }() + "}\r\n";
+    std::string expected;
+    for (int i = 0; i < 10; ++i) expected += expectedRule;
+    EXPECT_EQ(GlobalSize(block), expected.size() + 1);
+    EXPECT_EQ(std::string(text, expected.size()), expected);
+    EXPECT_EQ(text[expected.size()], '\0');
+    GlobalUnlock(block);
+    GlobalFree(block);
+}
+
+TEST(RuleWriter, FontFamilyIsQuotedAndUnknownIdsPrintEmptyNames) {
+    const ModelFactory& factory = ModelFactory::instance();
+    StyleSheet sheet;
+    auto selectors = factory.createSelectorList();
+    selectors->append(factory.createSimpleSelector("p"));
+    auto declarations = factory.createDeclarationList();
+    declarations->append(factory.createDeclaration(prop::fontFamily, "O'Neil"));
+    declarations->append(factory.createDeclaration(prop::fontWeight, "bold"));
+    declarations->append(factory.createDeclaration(0, "x"));
+    sheet.addRule(factory.createRule(selectors, declarations));
+    HGLOBAL block = nullptr;
+    OutputSink sink(INVALID_HANDLE_VALUE, &block, nullptr);
+    sink.open();
+    printRules(sheet, sink);
+    EXPECT_STREQ(sink.pendingText(), " p {font-family: 'O'Neil';font-weight: bold;: x;}\r\n");
+}
+
+}  // namespace
+}  // namespace cssfilter
