@@ -14,10 +14,10 @@ else()
 endif()
 
 # cssfilter_unit_test(NAME src...): one test program linked with the filter's
-# core library, registered as one ctest entry (run under Wine for Windows).
+# core library and the shared test helpers (tests/support), registered as one ctest entry (run under Wine for Windows).
 function(cssfilter_unit_test name)
   add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE cssfilter_core ${CSSFILTER_GTEST})
+  target_link_libraries(${name} PRIVATE cssfilter_core cssfilter_test_support ${CSSFILTER_GTEST})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   cssfilter_warnings(${name})
   add_test(NAME ${name} COMMAND ${name})

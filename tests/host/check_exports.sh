@@ -1,0 +1,49 @@
+#!/bin/sh
+# check_exports.sh pe|elf LIBRARY DEF
+# pe:  the DLL exports exactly the names and ordinals of DEF and imports only
+#      kernel32, user32 and msvcrt.
+# elf: the shared object's dynamic symbols are exactly the names of DEF.
+set -eu
+kind=$1 library=$2 def=$3
+expected=$(sed -n 's/^[[:space:]]*\([A-Za-z_][A-Za-z0-9_]*\)[[:space:]]*@\([0-9][0-9]*\).*/\2 \1/p' "$def" | sort)
+fail() { echo "FAIL: $*" >&2; exit 1; }
+[ -n "$expected" ] || fail "no exports in $def"
+
+case $kind in
+pe)
+    dump=$(i686-w64-mingw32-objdump -p "$library")
+    echo "$dump" | grep -q 'Magic[[:space:]]*010b' || fail "not PE32"
+    echo "$dump" | grep -q 'file format pei-i386' || fail "not i386"
+    base=$(echo "$dump" | sed -n 's/^Ordinal Base[[:space:]]*\([0-9]*\).*/\1/p' | head -n 1)
+    [ -n "$base" ] || fail "no export table"
+    # "[   6] GetFilterInfo": index into the address table, then the name.
+    actual=$(echo "$dump" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' |
+        sed -n 's/^[[:space:]]*\[[[:space:]]*\([0-9]*\)\][[:space:]]*\([^[:space:]]*\).*/\1 \2/p' |
+        while read -r index name; do echo "$((index + base)) $name"; done | sort)
+    [ "$actual" = "$expected" ] || fail "exports differ: expected
+$expected
+got
+$actual"
+    # Address table entries: only the listed ordinals may be present.
+    ordinals=$(echo "$dump" | sed -n 's/^[[:space:]]*\[[[:space:]]*[0-9]*\] +base\[[[:space:]]*\([0-9]*\)\].*/\1/p' | sort -n | tr '\n' ' ')
+    wanted=$(echo "$expected" | cut -d' ' -f1 | sort -n | tr '\n' ' ')
+    [ "$ordinals" = "$wanted" ] || fail "address table ordinals: expected $wanted got $ordinals"
+    imports=$(echo "$dump" | sed -n 's/^[[:space:]]*DLL Name:[[:space:]]*//p' | tr 'A-Z' 'a-z' | sort -u)
+    for dll in $imports; do
+        case $dll in
+        kernel32.dll | user32.dll | msvcrt.dll) ;;
+        *) fail "imports $dll" ;;
+        esac
+    done
+    ;;
+elf)
+    actual=$(nm -D --defined-only "$library" | awk '{print $3}' | sort)
+    names=$(echo "$expected" | cut -d' ' -f2 | sort)
+    [ "$actual" = "$names" ] || fail "dynamic symbols differ: expected
+$names
+got
+$actual"
+    ;;
+*) fail "unknown kind $kind" ;;
+esac
+echo "exports of $library match $def"

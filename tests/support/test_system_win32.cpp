@@ -1,0 +1,98 @@
+// Windows side of test_system.h.
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/win32.h"
+#include "support/test_system.h"
+
+namespace cssfilter::test {
+
+struct TempFile::Impl {
+    std::string path;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    HANDLE readOnly = INVALID_HANDLE_VALUE;
+};
+
+TempFile::TempFile() : impl_(std::make_unique<Impl>()) {
+    char directory[MAX_PATH];
+    char path[MAX_PATH];
+    if (GetTempPathA(MAX_PATH, directory) == 0 || GetTempFileNameA(directory, "css", 0, path) == 0)
+        throw std::runtime_error("no temporary file name");
+    impl_->path = path;
+    impl_->file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (impl_->file == INVALID_HANDLE_VALUE) throw std::runtime_error("CreateFileA failed");
+}
+
+TempFile::~TempFile() {
+    if (impl_->readOnly != INVALID_HANDLE_VALUE) CloseHandle(impl_->readOnly);
+    CloseHandle(impl_->file);
+    DeleteFileA(impl_->path.c_str());
+}
+
+HANDLE TempFile::handle() const { return impl_->file; }
+
+void TempFile::write(const std::string& text) {
+    DWORD written = 0;
+    if (!WriteFile(impl_->file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
+        written != text.size())
+        throw std::runtime_error("WriteFile failed");
+}
+
+void TempFile::seek(long position) { SetFilePointer(impl_->file, position, nullptr, FILE_BEGIN); }
+
+long TempFile::position() const { return static_cast<long>(SetFilePointer(impl_->file, 0, nullptr, FILE_CURRENT)); }
+
+std::string TempFile::contents() const {
+    HANDLE reader = CreateFileA(impl_->path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (reader == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot reopen file");
+    std::string out;
+    char chunk[4096];
+    DWORD got = 0;
+    while (ReadFile(reader, chunk, sizeof chunk, &got, nullptr) && got > 0) out.append(chunk, got);
+    CloseHandle(reader);
+    return out;
+}
+
+HANDLE TempFile::readOnlyHandle() {
+    if (impl_->readOnly == INVALID_HANDLE_VALUE) {
+        impl_->readOnly = CreateFileA(impl_->path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+    return impl_->readOnly;
+}
+
+// A blocking pipe would stall instead of taking part of a write.
+ShortWriteTarget::ShortWriteTarget() = default;
+ShortWriteTarget::~ShortWriteTarget() = default;
+
+namespace {
+void* reservePage(DWORD protection) {
+    void* page = VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT, protection);
+    if (page == nullptr) std::abort();
+    return page;
+}
+}  // namespace
+
+void* noAccessPage() {
+    static void* page = reservePage(PAGE_NOACCESS);
+    return page;
+}
+
+void* readOnlyPage() {
+    static void* page = [] {
+        void* p = reservePage(PAGE_READWRITE);
+        static_cast<unsigned char*>(p)[0] = 56;
+        DWORD previous = 0;
+        VirtualProtect(p, 4096, PAGE_READONLY, &previous);
+        return p;
+    }();
+    return page;
+}
+
+HCURSOR currentCursor() { return GetCursor(); }
+HCURSOR arrowCursor() { return LoadCursorA(nullptr, IDC_ARROW); }
+void setCursor(HCURSOR cursor) { SetCursor(cursor); }
+
+}  // namespace cssfilter::test
