@@ -1,0 +1,28 @@
+// cssfilter info: the FilterInfo record, field by field.
+#include <cstdio>
+
+#include "filter/exports.h"
+#include "filter/hostrecords.h"
+#include "tools/commands.h"
+
+namespace cssfilter::tool {
+
+int runInfo(int argc, char**) {
+    if (argc != 1) {
+        std::fprintf(stderr, "usage: cssfilter info\n");
+        return exitUsage;
+    }
+    std::uint8_t record[filterInfo::maxSize] = {};
+    writeU32(record, filterInfo::cbSize, filterInfo::maxSize);
+    GetFilterInfo(record);
+    std::printf("cssfilter: paragraph and character styles between host documents and CSS\n");
+    std::printf("cbSize            %u\n", readU32(record, filterInfo::cbSize));
+    std::printf("minVersion        %u (oldest document format exported)\n", readU32(record, filterInfo::minVersion));
+    std::printf("maxVersion        %u (newest document format exported)\n", readU32(record, filterInfo::maxVersion));
+    std::printf("value at 12       %u\n", readU32(record, filterInfo::flags));
+    std::printf("value at 22       %u\n", readU16(record, filterInfo::level));
+    std::printf("exports           VN_Import @1, VN_Export @2, VN_Ex_Import @5, VN_Ex_Export @6, GetFilterInfo @7\n");
+    return exitOk;
+}
+
+}  // namespace cssfilter::tool
