@@ -1,25 +1,295 @@
+// The import driver: input normalisation, the parse, one record per distinct
+// selector name, staging and the style block.
 #include "import/import_context.h"
 
+#include <climits>
 #include <cstring>
 
+#include "cssread/style_sheet_parser.h"
 #include "filter/filter_error.h"
+#include "model/selector.h"
 
 namespace cssfilter {
+namespace {
+
+constexpr std::uint16_t kByteOrderMark = 0xFEFF;
+constexpr std::uint16_t kSwappedMark = 0xFFFE;
+// A name of more units (its NUL included) does not fit the 16-bit nameSize.
+constexpr std::size_t kMaxNameUnits = 0xFFFF / 2;
+// Pointer checks go page by page; 4096 divides every page size in use.
+constexpr std::uintptr_t kProbeStep = 4096;
+
+// Number of 16-bit units before the first zero unit of a text that may be
+// unaligned and may run into memory that cannot be read. Each stretch is
+// checked before it is read. Returns false when the text cannot be read up
+// to its terminator.
+bool countUnits(const std::uint8_t* text, std::size_t& units) {
+    std::size_t count = 0;
+    const std::uint8_t* at = text;
+    for (;;) {
+        // Check up to the next probe boundary, plus one byte when a unit
+        // straddles it.
+        const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(at);
+        std::size_t span = static_cast<std::size_t>(kProbeStep - (address % kProbeStep));
+        if (span < 2) span = 2;
+        if (span % 2 != 0) ++span;
+        if (IsBadReadPtr(at, span)) return false;
+        for (std::size_t i = 0; i < span; i += 2) {
+            if (at[i] == 0 && at[i + 1] == 0) {
+                units = count;
+                return true;
+            }
+            ++count;
+        }
+        at += span;
+    }
+}
+
+}  // namespace
 
 ImportContext::ImportContext(UINT_PTR argument1, UINT_PTR argument2, LPCVOID inputText, HGLOBAL* stylesOut,
                              UINT_PTR argument5, UINT_PTR argument6)
     : arguments_{argument1, argument2, inputText, stylesOut, argument5, argument6} {}
 
-// Checks and clears the result cell (9 when it is not readable and writable).
-// Reading CSS into style records is not built yet, so every import then
-// fails with 9 and leaves the cell at 0: no block is ever handed over.
+ImportContext::~ImportContext() {
+    if (blockHandle_ != nullptr) {
+        if (blockView_ != nullptr) GlobalUnlock(blockHandle_);
+        GlobalFree(blockHandle_);
+        blockHandle_ = nullptr;
+        blockView_ = nullptr;
+    }
+    convertedText_.reset();
+    stage_.reset();
+    styleName_.clear();
+    selectorText_.clear();
+    conversion_.reset();
+    styleSheet_.reset();
+}
+
 void ImportContext::run() {
-    if (IsBadReadPtr(arguments_.stylesOut, sizeof(HGLOBAL)) || IsBadWritePtr(arguments_.stylesOut, sizeof(HGLOBAL))) {
+    prepareInput();
+    styleSheet_ = std::make_unique<StyleSheet>();
+    if (parseStyleSheet(inputText_, *styleSheet_) != 0) raise(FilterError::BadArguments);
+    if (styleSheet_->rules().empty() && styleSheet_->fontDefinitions().empty() &&
+        styleSheet_->imports().empty()) {
+        raise(FilterError::BadArguments);
+    }
+
+    conversion_ = std::make_unique<RecordConversion>(*styleSheet_, *this);
+    for (const CssRule* rule : styleSheet_->rules()) {
+        if (rule == nullptr) continue;
+        for (const Selector* selector : rule->selectors()) importSelector(selector);
+    }
+
+    if (headerImage_[3] != 0) {
+        flushStage(Flush::Final);
+    } else {
+        blockHandle_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, styleBlock::records);
+        if (blockHandle_ == nullptr) raise(FilterError::OutOfMemory);
+    }
+
+    lockBlock();
+    for (std::size_t i = 0; i < headerImage_.size(); ++i) writeU32(blockView_, 4 * i, headerImage_[i]);
+    unlockBlock();
+
+    const HGLOBAL handedOver = blockHandle_;
+    std::memcpy(arguments_.stylesOut, &handedOver, sizeof handedOver);
+    blockHandle_ = nullptr;
+}
+
+// Checks the result cell (9 unless readable and writable) and clears it,
+// then makes inputText_ an 8-bit text: the caller's own, or a converted copy
+// of a UTF-16 text. Raises 1 for a null, unreadable or empty text and for a
+// UTF-16 text that cannot be counted or converted; the caller's text is
+// never written.
+void ImportContext::prepareInput() {
+    HGLOBAL* cell = arguments_.stylesOut;
+    if (IsBadReadPtr(cell, sizeof(HGLOBAL)) || IsBadWritePtr(cell, sizeof(HGLOBAL))) {
         raise(FilterError::BadArguments);
     }
     const HGLOBAL none = nullptr;
-    std::memcpy(arguments_.stylesOut, &none, sizeof(HGLOBAL));
-    raise(FilterError::BadArguments);
+    std::memcpy(cell, &none, sizeof none);
+
+    const auto* text = static_cast<const std::uint8_t*>(arguments_.inputText);
+    if (text == nullptr || IsBadReadPtr(text, 1) || text[0] == 0) raise(FilterError::BadInput);
+
+    if (!IsBadReadPtr(text, 2)) {
+        const std::uint16_t first = readU16(text, 0);
+        if (first == kByteOrderMark || first == kSwappedMark) {
+            convertUtf16Input(text, first == kSwappedMark);
+            stage_ = std::make_unique<std::uint8_t[]>(kStageCapacity);
+            stageCapacity_ = kStageCapacity;
+            return;
+        }
+    }
+    if (IsBadStringPtrA(reinterpret_cast<LPCSTR>(text), ~UINT_PTR{0})) raise(FilterError::BadInput);
+    inputText_ = reinterpret_cast<const char*>(text);
+
+    stage_ = std::make_unique<std::uint8_t[]>(kStageCapacity);
+    stageCapacity_ = kStageCapacity;
+}
+
+// n = the units before the terminator, mark included. The n units after the
+// mark (the text and its terminator) are converted into exactly n bytes.
+// A text in the other byte order is first swapped into a private copy, which
+// is released when this returns.
+void ImportContext::convertUtf16Input(const std::uint8_t* text, bool swapped) {
+    std::size_t n = 0;
+    if (!countUnits(text, n) || n == 0) raise(FilterError::BadInput);
+    if (n > static_cast<std::size_t>(INT_MAX)) raise(FilterError::BadInput);
+
+    // The units from the mark to the terminator, in this machine's order and
+    // suitably aligned: the caller's text when it already is, else a copy.
+    std::unique_ptr<WCHAR[]> copy;
+    const WCHAR* units = nullptr;
+    const bool aligned = reinterpret_cast<std::uintptr_t>(text) % alignof(WCHAR) == 0;
+    if (swapped || !aligned) {
+        copy = std::make_unique<WCHAR[]>(n + 1);
+        for (std::size_t i = 0; i <= n; ++i) {
+            const std::uint16_t unit = swapped
+                                           ? static_cast<std::uint16_t>((text[2 * i] << 8) | text[2 * i + 1])
+                                           : readU16(text, 2 * i);
+            copy[i] = static_cast<WCHAR>(unit);
+        }
+        units = copy.get();
+    } else {
+        units = reinterpret_cast<const WCHAR*>(text);
+    }
+
+    convertedText_ = std::make_unique<char[]>(n);
+    const int converted = WideCharToMultiByte(CP_ACP, 0, units + 1, static_cast<int>(n), convertedText_.get(),
+                                              static_cast<int>(n), nullptr, nullptr);
+    if (converted == 0) raise(FilterError::BadInput);
+    inputText_ = convertedText_.get();
+}
+
+// One record per selector whose name was not produced before: a contextual
+// selector gets only its marker block, any other the converted style. A
+// selector whose name does not fit the 16-bit nameSize yields no record.
+void ImportContext::importSelector(const Selector* selector) {
+    if (selector == nullptr) return;
+    const SelectorKind kind = selector->kind();
+    selectorText_ = selector->text();
+
+    // Each ANSI byte gives at most one UTF-16 unit.
+    const std::size_t room = selectorText_.size() + 1;
+    if (room > static_cast<std::size_t>(INT_MAX)) return;
+    styleName_.resize(room);
+    const int units = MultiByteToWideChar(CP_ACP, 0, selectorText_.c_str(), static_cast<int>(room),
+                                          styleName_.data(), static_cast<int>(room));
+    if (units <= 0 || static_cast<std::size_t>(units) > kMaxNameUnits) return;
+    styleName_.resize(static_cast<std::size_t>(units));
+    nameBytes_ = 2 * styleName_.size();
+
+    if (isDuplicateName()) return;
+    startRecord();
+    if (kind == SelectorKind::Contextual) {
+        appendBlockHeader(*this, ext::headerSize, importBlock::contextual, 0);
+    } else {
+        conversion_->convertStyle(selectorText_);
+    }
+    finishRecord();
+}
+
+// True when a record with exactly this name (same nameSize, same code
+// units) was produced before.
+bool ImportContext::isDuplicateName() const {
+    if (headerImage_[3] == 0) return false;
+    return producedNames_.count(styleName_) != 0;
+}
+
+// Counts the record, stages a fresh fixed part (no background, stated as
+// such) and the name.
+void ImportContext::startRecord() {
+    headerImage_[3] += 1;
+    producedNames_.insert(styleName_);
+    recordStart_ = stageUsed_;
+    recordLength_ = 0;
+
+    recordImage_.clear();
+    recordImage_.setU16(rec::nameSize, static_cast<std::uint16_t>(nameBytes_));
+    recordImage_.setU32(rec::backColor, hostColor::none);
+    recordImage_.markChar(charBit::backColor);
+    appendToRecord(recordImage_.data(), RecordImage::size());
+
+    nameImage_.resize(nameBytes_);
+    for (std::size_t i = 0; i < styleName_.size(); ++i) {
+        writeU16(nameImage_.data(), 2 * i, static_cast<std::uint16_t>(styleName_[i]));
+    }
+    appendToRecord(nameImage_.data(), nameBytes_);
+}
+
+// Adds bytes at the end of the record being built. When they do not fit,
+// the finished records are flushed to the block first, and if the record
+// alone still does not fit, the stage grows to exactly what it needs.
+void ImportContext::appendToRecord(const std::uint8_t* bytes, std::size_t length) {
+    if (stageUsed_ + length > stageCapacity_) {
+        if (recordStart_ != 0) flushStage(Flush::Partial);
+        if (stageUsed_ + length > stageCapacity_) {
+            const std::size_t capacity = stageUsed_ + length;
+            auto grown = std::make_unique<std::uint8_t[]>(capacity);
+            if (stageUsed_ != 0) std::memcpy(grown.get(), stage_.get(), stageUsed_);
+            stage_ = std::move(grown);
+            stageCapacity_ = capacity;
+        }
+    }
+    if (length != 0) std::memcpy(stage_.get() + recordStart_ + recordLength_, bytes, length);
+    recordImage_.setU32(rec::recordSize,
+                        recordImage_.u32(rec::recordSize) + static_cast<std::uint32_t>(length));
+    recordLength_ += length;
+    stageUsed_ += length;
+}
+
+// The fields the conversions set, and the final recordSize, reach the staged
+// record only here.
+void ImportContext::finishRecord() {
+    std::memcpy(stage_.get() + recordStart_, recordImage_.data(), RecordImage::size());
+}
+
+// Moves the staged records (all of them, or all but the one being built) to
+// the end of the block, which grows by exactly that much. Raises 3 when the
+// block cannot be allocated, grown or locked; a block held before stays
+// with the context.
+void ImportContext::flushStage(Flush kind) {
+    const std::size_t n = kind == Flush::Final ? stageUsed_ : stageUsed_ - recordLength_;
+    if (n == 0) return;
+    const std::uint32_t usedSize = headerImage_[0];
+    if (n > UINT32_MAX - usedSize) raise(FilterError::OutOfMemory);
+    const SIZE_T newSize = static_cast<SIZE_T>(usedSize) + n;
+
+    if (blockHandle_ == nullptr) {
+        blockHandle_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, newSize);
+        if (blockHandle_ == nullptr) raise(FilterError::OutOfMemory);
+    } else {
+        // The old handle stays ours until the reallocation has succeeded.
+        const HGLOBAL grown = GlobalReAlloc(blockHandle_, newSize, GMEM_MOVEABLE | GMEM_ZEROINIT);
+        if (grown == nullptr) raise(FilterError::OutOfMemory);
+        blockHandle_ = grown;
+    }
+
+    lockBlock();
+    std::memcpy(blockView_ + usedSize, stage_.get(), n);
+    headerImage_[0] = static_cast<std::uint32_t>(newSize);
+    unlockBlock();
+
+    if (n == stageUsed_) {
+        recordLength_ = 0;
+    } else {
+        std::memmove(stage_.get(), stage_.get() + n, recordLength_);
+    }
+    stageUsed_ = recordLength_;
+    recordStart_ = 0;
+}
+
+void ImportContext::lockBlock() {
+    void* view = GlobalLock(blockHandle_);
+    if (view == nullptr) raise(FilterError::OutOfMemory);
+    blockView_ = static_cast<std::uint8_t*>(view);
+}
+
+void ImportContext::unlockBlock() {
+    GlobalUnlock(blockHandle_);
+    blockView_ = nullptr;
 }
 
 }  // namespace cssfilter

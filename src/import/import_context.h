@@ -1,17 +1,33 @@
-// ImportContext: the state of one VN_Ex_Import call.
+// ImportContext: the state of one VN_Ex_Import call, from the caller's text
+// to the style block whose handle it stores in the caller's cell.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "import/record_conversion.h"
+#include "import/record_image.h"
+#include "model/style_sheet.h"
 #include "platform/win32.h"
 
 namespace cssfilter {
 
-class ImportContext {
-public:
+class Selector;
+
+class ImportContext final : public RecordSink {
+  public:
     // The six arguments are stored unchanged; only inputText and stylesOut
     // are ever read.
     ImportContext(UINT_PTR argument1, UINT_PTR argument2, LPCVOID inputText, HGLOBAL* stylesOut,
                   UINT_PTR argument5, UINT_PTR argument6);
-    ~ImportContext() = default;
+    // Teardown: frees a block not handed over, then the texts, the stage and
+    // the style sheet.
+    ~ImportContext() override;
     ImportContext(const ImportContext&) = delete;
     ImportContext& operator=(const ImportContext&) = delete;
 
@@ -26,12 +42,56 @@ public:
     };
     const Arguments& arguments() const { return arguments_; }
 
-    // The whole import. Raises 9 when the result cell is not readable and
-    // writable, and sets the cell to 0 otherwise.
+    // The whole import: checks and clears the result cell, reads the text,
+    // parses it, builds one record per distinct selector name and stores the
+    // new style block's handle in the cell. Raises 9 for a bad cell, a failed
+    // parse or an empty sheet, 1 for unusable text, 3 when the block cannot
+    // be allocated, grown or locked; the cell then holds 0 (once cleared).
     void run();
 
-private:
+    // RecordSink: the record being built.
+    RecordImage& recordImage() override { return recordImage_; }
+    void appendToRecord(const std::uint8_t* bytes, std::size_t length) override;
+
+    // Size of the staging buffer before any record needs more.
+    static constexpr std::size_t kStageCapacity = 64000;
+
+  private:
+    using StyleName = std::basic_string<WCHAR>;  // with its terminating NUL
+
+    void prepareInput();
+    void convertUtf16Input(const std::uint8_t* text, bool swapped);
+    void importSelector(const Selector* selector);
+    bool isDuplicateName() const;
+    void startRecord();
+    void finishRecord();
+    enum class Flush { Partial, Final };
+    void flushStage(Flush kind);
+    void lockBlock();
+    void unlockBlock();
+
     Arguments arguments_;
+    const char* inputText_ = nullptr;  // the 8-bit text being imported
+    HGLOBAL blockHandle_ = nullptr;
+    std::uint8_t* blockView_ = nullptr;
+    // usedSize, headerSize, headerTag, recordCount.
+    std::array<std::uint32_t, 4> headerImage_{styleBlock::headerSizeValue, styleBlock::headerSizeValue,
+                                              styleBlock::headerTagValue, 0};
+    RecordImage recordImage_;
+    std::unique_ptr<StyleSheet> styleSheet_;
+    std::unique_ptr<char[]> convertedText_;
+    std::unique_ptr<std::uint8_t[]> stage_;
+    std::size_t stageCapacity_ = 0;
+    std::size_t stageUsed_ = 0;
+    std::size_t recordStart_ = 0;  // offset of the record being built in the stage
+    std::size_t recordLength_ = 0;
+    std::string selectorText_;
+    StyleName styleName_;
+    std::size_t nameBytes_ = 0;
+    std::vector<std::uint8_t> nameImage_;  // styleName_ as little-endian bytes
+    // Every name a record was made for, so the duplicate check is one lookup.
+    std::unordered_set<StyleName> producedNames_;
+    std::unique_ptr<RecordConversion> conversion_;
 };
 
 }  // namespace cssfilter

@@ -1,0 +1,149 @@
+// The conversion of one style: selection of the cascaded style, the order of
+// the steps, and the classification by display value.
+#include "import/record_conversion.h"
+
+#include <cmath>
+#include <limits>
+
+#include "import/value_reading.h"
+#include "model/computed_style.h"
+#include "model/style_sheet.h"
+
+namespace cssfilter {
+
+void appendBlockHeader(RecordSink& sink, std::uint32_t blockSize, std::uint32_t code,
+                       std::uint32_t argument1) {
+    std::uint8_t header[ext::headerSize] = {};
+    writeU32(header, ext::blockSize, blockSize);
+    writeU32(header, ext::blockCode, code);
+    writeU32(header, ext::argument1, argument1);
+    sink.appendToRecord(header, sizeof header);
+}
+
+void appendNumberBlock(RecordSink& sink, std::uint32_t code, std::uint32_t argument1, std::int32_t payload) {
+    std::uint8_t block[ext::headerSize + 4] = {};
+    writeU32(block, ext::blockSize, sizeof block);
+    writeU32(block, ext::blockCode, code);
+    writeU32(block, ext::argument1, argument1);
+    writeU32(block, ext::argument2, importBlock::numberArgument);
+    writeI32(block, ext::payload, payload);
+    sink.appendToRecord(block, sizeof block);
+}
+
+std::int64_t truncateToInteger(double value) {
+    constexpr double kLimit = 9223372036854775808.0;  // 2^63
+    if (std::isnan(value)) return 0;
+    if (value >= kLimit) return std::numeric_limits<std::int64_t>::max();
+    if (value <= -kLimit) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(value);
+}
+
+bool RecordConversion::selectStyle(std::string_view selectorText) {
+    selectorText_.assign(selectorText.data(), selectorText.size());
+    boxMode_ = false;
+    collected_.reset();
+    currentStyle_ = &sheet_.computeStyle(selectorText_);
+    return currentStyle_->propertyCount() != 0;
+}
+
+void RecordConversion::convertStyle(std::string_view selectorText) {
+    if (!selectStyle(selectorText)) return;
+    if (!classifyStyle()) return;
+    if (boxMode_) convertBox();
+    convertParagraph();
+    convertList();
+    convertCharacter();
+}
+
+std::string_view RecordConversion::textOf(PropertyId property) const {
+    if (currentStyle_ == nullptr) return {};
+    const auto& properties = currentStyle_->properties();
+    const auto found = properties.find(property);
+    return found == properties.end() ? std::string_view() : std::string_view(found->second);
+}
+
+ValueId RecordConversion::valueKeyword(PropertyId property) const {
+    const std::string_view text = textOf(property);
+    return text.empty() ? 0 : lookupValueId(text);
+}
+
+const BorrowedDeclarationList* RecordConversion::collected() {
+    if (!collected_) collected_ = sheet_.collectDeclarations(selectorText_);
+    return collected_->empty() ? nullptr : &*collected_;
+}
+
+namespace {
+
+// Display value -> what the style becomes. Rows in the order of the display
+// keywords; a keyword not listed here stops conversion without a block.
+struct DisplayRow {
+    ValueId display;
+    std::uint32_t code;  // argument 1 of the display block
+    std::uint16_t styleKind;
+    bool boxMode;
+    bool goesOn;
+};
+
+constexpr DisplayRow kDisplayRows[] = {
+    {value::none, 21, 0, false, false},
+    {value::hidden, 22, 0, false, false},
+    {value::inline_, 6, styleKind::character, false, true},
+    {value::block, 7, styleKind::paragraph, false, true},
+    {value::listItem, 23, styleKind::paragraph, false, true},
+    {value::runIn, 8, 0, false, false},
+    {value::compact, 9, 0, false, false},
+    {value::marker, 10, 0, false, false},
+    {value::table, 11, styleKind::paragraph, true, true},
+    {value::inlineTable, 12, styleKind::paragraph, true, true},
+    {value::tableRowGroup, 13, 0, false, false},
+    {value::tableHeaderGroup, 14, 0, false, false},
+    {value::tableFooterGroup, 15, 0, false, false},
+    {value::tableRow, 16, styleKind::paragraph, true, true},
+    {value::tableColumnGroup, 17, 0, false, false},
+    {value::tableColumn, 18, 0, false, false},
+    {value::tableCell, 19, styleKind::paragraph, true, true},
+    {value::tableCaption, 20, 0, false, false},
+};
+
+// Without a display keyword: a table cell when the box test holds, else a
+// paragraph style without a display block.
+constexpr DisplayRow kBoxTestRow = {0, 19, styleKind::paragraph, true, true};
+
+// Properties whose value being a keyword makes a style without display a box.
+constexpr PropertyId kBoxTestProperties[] = {
+    prop::borderLeft,  prop::borderBottom, prop::borderRight,   prop::borderTop,     prop::paddingTop,
+    prop::paddingLeft, prop::paddingRight, prop::paddingBottom, prop::verticalAlign,
+};
+
+constexpr std::uint32_t kDisplayBlockSize = ext::headerSize;
+constexpr std::uint32_t kBoxBlockSize = ext::headerSize + importBlock::boxPayloadSize;
+
+}  // namespace
+
+// Reads display (and, without it, the box test properties). Writes styleKind,
+// sets box mode, appends the display block when there is a code. Returns
+// false when the style carries nothing but its display code (or nothing).
+bool RecordConversion::classifyStyle() {
+    const ValueId display = valueKeyword(prop::display);
+    const DisplayRow* row = nullptr;
+    if (display == 0) {
+        bool boxTest = false;
+        for (PropertyId property : kBoxTestProperties) boxTest = boxTest || valueKeyword(property) != 0;
+        if (!boxTest) {
+            image().setU16(rec::styleKind, styleKind::paragraph);
+            return true;
+        }
+        row = &kBoxTestRow;
+    } else {
+        for (const DisplayRow& candidate : kDisplayRows) {
+            if (candidate.display == display) row = &candidate;
+        }
+        if (row == nullptr) return false;  // inherit and every other keyword
+    }
+    image().setU16(rec::styleKind, row->styleKind);
+    boxMode_ = row->boxMode;
+    appendBlockHeader(sink_, boxMode_ ? kBoxBlockSize : kDisplayBlockSize, importBlock::display, row->code);
+    return row->goesOn;
+}
+
+}  // namespace cssfilter

@@ -1,0 +1,103 @@
+// RecordConversion: turns the cascaded style of one selector text into the
+// fields of the record being built and the extension blocks behind its name.
+//
+// One object serves one style sheet and one record sink; convertStyle runs
+// the whole conversion of one style. The steps are public so that each can
+// be exercised on its own once a style has been selected with selectStyle.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "import/record_image.h"
+#include "model/declaration.h"
+#include "vocab/keywords.h"
+
+namespace cssfilter {
+
+class ComputedStyle;
+class StyleSheet;
+
+// Sides in the order every per-side conversion walks them.
+enum Side : int { kLeft = 0, kTop = 1, kRight = 2, kBottom = 3 };
+constexpr int kSideCount = 4;
+
+// Per-side border widths gathered from the collected declarations.
+struct BorderCollection {
+    // Twips per side: -1 not given, 0 given without a visible line, above 0
+    // a visible line of that width.
+    std::array<std::int32_t, kSideCount> width{-1, -1, -1, -1};
+    std::uint32_t minWidth = 0;   // smallest visible width, 0 when none is visible
+    std::uint16_t sideFlags = 0;  // borderFlags: visible sides and one line-style bit
+    bool given = false;           // at least one side is not -1
+};
+
+// Per-side paddings gathered from the collected declarations.
+struct PaddingCollection {
+    std::array<std::int32_t, kSideCount> padding{-1, -1, -1, -1};  // twips, -1 not given
+    bool given = false;
+};
+
+// Reads the border properties of `declarations` in order, later ones
+// overriding earlier ones side by side. A null list gives the empty result.
+BorderCollection collectBorders(const BorrowedDeclarationList* declarations);
+
+// Reads padding-top/right/bottom/left in order; a value that is not in an
+// absolute unit resets its side to -1. A null list gives the empty result.
+PaddingCollection collectPadding(const BorrowedDeclarationList* declarations);
+
+class RecordConversion {
+  public:
+    RecordConversion(StyleSheet& sheet, RecordSink& sink) : sheet_(sheet), sink_(sink) {}
+
+    // The whole conversion of the style named `selectorText` into the record
+    // being built: classification, box, paragraph, list, character. A style
+    // without any property, or whose display value stops conversion, keeps
+    // the record as it was (apart from the display block).
+    void convertStyle(std::string_view selectorText);
+
+    // Makes `selectorText` the current style (box mode off) and answers
+    // whether its cascaded style holds any property.
+    bool selectStyle(std::string_view selectorText);
+
+    // The steps, on the current style.
+    // Sets styleKind and box mode, appends the display block when the display
+    // value has a code, and answers whether conversion goes on.
+    bool classifyStyle();
+    // The 32-byte box payload after the display header, then margins and width.
+    void convertBox();
+    // Alignment, keep-together, line height; outside box mode also the first
+    // line indent, borders, margins and width; then white-space.
+    void convertParagraph();
+    void convertMargins();
+    void convertWidth();
+    void convertList();
+    // Font family, size, weight, style, decoration, colour and (outside box
+    // mode) background.
+    void convertCharacter();
+
+    bool boxMode() const { return boxMode_; }
+
+  private:
+    // The cascaded text of `property`, empty when the style has none.
+    std::string_view textOf(PropertyId property) const;
+    // The value keyword id of that text, 0 when it is empty or no keyword.
+    ValueId valueKeyword(PropertyId property) const;
+    // The current style's collected declarations, gathered once per style;
+    // null when there are none.
+    const BorrowedDeclarationList* collected();
+
+    RecordImage& image() { return sink_.recordImage(); }
+
+    StyleSheet& sheet_;
+    RecordSink& sink_;
+    std::string selectorText_;
+    const ComputedStyle* currentStyle_ = nullptr;
+    bool boxMode_ = false;
+    std::optional<BorrowedDeclarationList> collected_;
+};
+
+}  // namespace cssfilter
