@@ -17,11 +17,14 @@ int runInfo(int argc, char**) {
     GetFilterInfo(record);
     std::printf("cssfilter: paragraph and character styles between host documents and CSS\n");
     std::printf("cbSize            %u\n", readU32(record, filterInfo::cbSize));
-    std::printf("minVersion        %u (oldest document format exported)\n", readU32(record, filterInfo::minVersion));
-    std::printf("maxVersion        %u (newest document format exported)\n", readU32(record, filterInfo::maxVersion));
+    std::printf("minVersion        %u (oldest document format exported)\n",
+                readU32(record, filterInfo::minVersion));
+    std::printf("maxVersion        %u (newest document format exported)\n",
+                readU32(record, filterInfo::maxVersion));
     std::printf("value at 12       %u\n", readU32(record, filterInfo::flags));
     std::printf("value at 22       %u\n", readU16(record, filterInfo::level));
-    std::printf("exports           VN_Import @1, VN_Export @2, VN_Ex_Import @5, VN_Ex_Export @6, GetFilterInfo @7\n");
+    std::printf(
+        "exports           VN_Import @1, VN_Export @2, VN_Ex_Import @5, VN_Ex_Export @6, GetFilterInfo @7\n");
     return exitOk;
 }
 

@@ -14,7 +14,10 @@ constexpr std::size_t formatterLimit = 1024;
 }  // namespace
 
 OutputSink::OutputSink(HANDLE outputFile, HGLOBAL* outputHandleOut, DWORD* sizeOut)
-    : outputFile_(outputFile), outputHandleOut_(outputHandleOut), sizeOut_(sizeOut), buffer_(bufferSize, '\0') {}
+    : outputFile_(outputFile),
+      outputHandleOut_(outputHandleOut),
+      sizeOut_(sizeOut),
+      buffer_(bufferSize, '\0') {}
 
 OutputSink::~OutputSink() {
     if (outputBlock_ == nullptr) return;
@@ -29,7 +32,8 @@ void OutputSink::open() {
         if (!SetEndOfFile(outputFile_)) raise(FilterError::OutputFailed);
         return;
     }
-    if (outputHandleOut_ != nullptr && IsBadWritePtr(outputHandleOut_, sizeof(HGLOBAL))) outputHandleOut_ = nullptr;
+    if (outputHandleOut_ != nullptr && IsBadWritePtr(outputHandleOut_, sizeof(HGLOBAL)))
+        outputHandleOut_ = nullptr;
     if (outputHandleOut_ == nullptr) raise(FilterError::OutputFailed);
     outputBlock_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 1);
     if (outputBlock_ == nullptr) raise(FilterError::OutOfMemory);

@@ -13,7 +13,7 @@
 namespace cssfilter {
 
 class OutputSink {
-public:
+  public:
     static constexpr std::size_t bufferSize = 8000;
     // ruleFinished() flushes when at least this many bytes are pending.
     static constexpr std::size_t flushThreshold = 6000;
@@ -40,7 +40,7 @@ public:
     // Arguments are numbers and C strings, as wsprintfA takes them.
     template <typename... Args>
     void appendFormat(const char* format, Args... args) {
-        static_assert(((std::is_arithmetic_v<Args> || std::is_pointer_v<Args>) && ...),
+        static_assert(((std::is_arithmetic_v<Args> || std::is_pointer_v<Args>)&&...),
                       "wsprintfA takes numbers and C strings only");
         char* at = formatTarget();
         formatted(wsprintfA(at, format, args...));
@@ -67,7 +67,7 @@ public:
     // The pending text (NUL-terminated), for inspection.
     const char* pendingText() const { return buffer_.data(); }
 
-private:
+  private:
     void reserve(std::size_t extra);
     char* formatTarget();
     void formatted(int written);

@@ -18,7 +18,7 @@
 namespace cssfilter {
 
 class StyleConversion {
-public:
+  public:
     virtual ~StyleConversion() = default;
 
     // One record that passed the skip rules. `table` is the export's private,

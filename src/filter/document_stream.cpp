@@ -25,7 +25,8 @@ void DocumentStream::open() {
     header_.fixedOffset = readU32(h, doc::fixedOffset);
 
     if (header_.version > doc::maxVersion) raise(FilterError::NewerFormat);
-    if (header_.version < doc::minVersion || header_.sectionCount == 0 || header_.sectionsOffset < doc::headerSize) {
+    if (header_.version < doc::minVersion || header_.sectionCount == 0 ||
+        header_.sectionsOffset < doc::headerSize) {
         raise(FilterError::BadInput);
     }
 }
@@ -56,7 +57,8 @@ StyleTable DocumentStream::readStyleTable() const {
     if (block.u32(table + styleTable::chunkLength) <= styleTable::emptyChunkLength) return StyleTable({}, 0);
     const std::uint16_t count = block.u16(table + styleTable::styleCount);
     if (count == 0) return StyleTable({}, 0);
-    const std::uint64_t first = table + styleTable::headerLength + block.u16(table + styleTable::headerLength) +
+    const std::uint64_t first = table + styleTable::headerLength +
+                                block.u16(table + styleTable::headerLength) +
                                 block.u16(table + styleTable::areaA) + block.u16(table + styleTable::areaB);
     std::vector<std::uint8_t> records;
     if (first < size_) records.assign(document_ + first, document_ + size_);

@@ -23,7 +23,7 @@ struct DocumentHeader {
 };
 
 class DocumentStream {
-public:
+  public:
     // Stores the handle; nothing is touched until open().
     explicit DocumentStream(HGLOBAL documentHandle) : handle_(documentHandle) {}
     // Unlocks the block if open() locked it. The block is never freed or
@@ -54,7 +54,7 @@ public:
     // without styles. Raises 1 when a header field lies outside the block.
     StyleTable readStyleTable() const;
 
-private:
+  private:
     HGLOBAL handle_;
     const std::uint8_t* document_ = nullptr;
     std::size_t size_ = 0;

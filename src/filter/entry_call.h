@@ -12,7 +12,7 @@ namespace cssfilter {
 
 // Shows the wait cursor for as long as it lives, or until restore().
 class WaitCursor {
-public:
+  public:
     WaitCursor() : previous_(SetCursor(LoadCursorA(nullptr, IDC_WAIT))) {}
     ~WaitCursor() { restore(); }
     WaitCursor(const WaitCursor&) = delete;
@@ -24,7 +24,7 @@ public:
         SetCursor(previous_);
     }
 
-private:
+  private:
     HCURSOR previous_;
     bool restored_ = false;
 };

@@ -13,12 +13,12 @@ constexpr std::size_t defaultStyleNameUnits = sizeof(defaultStyleName) / sizeof(
 constexpr std::uint16_t defaultStyleMinNameSize = 9;
 }  // namespace
 
-ExportContext::ExportContext(HGLOBAL documentHandle, HANDLE outputFile, HGLOBAL* outputHandleOut, LPVOID hostInfo,
-                             DWORD* sizeOut)
+ExportContext::ExportContext(HGLOBAL documentHandle, HANDLE outputFile, HGLOBAL* outputHandleOut,
+                             LPVOID hostInfo, DWORD* sizeOut)
     : ExportContext(documentHandle, outputFile, outputHandleOut, hostInfo, sizeOut, makeStyleConversion()) {}
 
-ExportContext::ExportContext(HGLOBAL documentHandle, HANDLE outputFile, HGLOBAL* outputHandleOut, LPVOID hostInfo,
-                             DWORD* sizeOut, std::unique_ptr<StyleConversion> conversion)
+ExportContext::ExportContext(HGLOBAL documentHandle, HANDLE outputFile, HGLOBAL* outputHandleOut,
+                             LPVOID hostInfo, DWORD* sizeOut, std::unique_ptr<StyleConversion> conversion)
     : conversion_(std::move(conversion)),
       hostInfo_(hostInfo),
       document_(documentHandle),

@@ -12,7 +12,7 @@
 namespace cssfilter {
 
 class ExportContext {
-public:
+  public:
     // The five arguments are stored unchanged; the conversion (which owns
     // the export's style sheet) is created empty.
     ExportContext(HGLOBAL documentHandle, HANDLE outputFile, HGLOBAL* outputHandleOut, LPVOID hostInfo,
@@ -35,7 +35,7 @@ public:
 
     LPVOID hostInfo() const { return hostInfo_; }
 
-private:
+  private:
     void walkStyles(StyleTable& table);
 
     std::unique_ptr<StyleConversion> conversion_;

@@ -21,17 +21,19 @@ std::int16_t WINAPI VN_Export(HGLOBAL documentHandle, HANDLE outputFile, HGLOBAL
     return VN_Ex_Export(documentHandle, outputFile, outputHandleOut, nullptr, nullptr);
 }
 
-std::int16_t WINAPI VN_Ex_Import(UINT_PTR argument1, UINT_PTR argument2, LPCVOID inputText, HGLOBAL* stylesOut,
-                                 UINT_PTR argument5, UINT_PTR argument6) {
+std::int16_t WINAPI VN_Ex_Import(UINT_PTR argument1, UINT_PTR argument2, LPCVOID inputText,
+                                 HGLOBAL* stylesOut, UINT_PTR argument5, UINT_PTR argument6) {
     return runEntryCall([&] {
-        return std::make_unique<ImportContext>(argument1, argument2, inputText, stylesOut, argument5, argument6);
+        return std::make_unique<ImportContext>(argument1, argument2, inputText, stylesOut, argument5,
+                                               argument6);
     });
 }
 
 std::int16_t WINAPI VN_Ex_Export(HGLOBAL documentHandle, HANDLE outputFile, HGLOBAL* outputHandleOut,
                                  LPVOID hostInfo, DWORD* sizeOut) {
     return runEntryCall([&] {
-        return std::make_unique<ExportContext>(documentHandle, outputFile, outputHandleOut, hostInfo, sizeOut);
+        return std::make_unique<ExportContext>(documentHandle, outputFile, outputHandleOut, hostInfo,
+                                               sizeOut);
     });
 }
 

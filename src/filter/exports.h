@@ -17,8 +17,8 @@ std::int16_t WINAPI VN_Export(HGLOBAL documentHandle, HANDLE outputFile, HGLOBAL
 
 // CSS text (8-bit ANSI, or UTF-16 with a byte-order mark) to a style block
 // whose handle is stored through stylesOut.
-std::int16_t WINAPI VN_Ex_Import(UINT_PTR argument1, UINT_PTR argument2, LPCVOID inputText, HGLOBAL* stylesOut,
-                                 UINT_PTR argument5, UINT_PTR argument6);
+std::int16_t WINAPI VN_Ex_Import(UINT_PTR argument1, UINT_PTR argument2, LPCVOID inputText,
+                                 HGLOBAL* stylesOut, UINT_PTR argument5, UINT_PTR argument6);
 
 // The style table of a document block to CSS text, on outputFile or (with
 // INVALID_HANDLE_VALUE) in a new block stored through outputHandleOut.
@@ -36,8 +36,8 @@ namespace filterInfo {
 constexpr std::size_t cbSize = 0;
 constexpr std::size_t minVersion = 4;
 constexpr std::size_t maxVersion = 8;
-constexpr std::size_t flags = 12;   // always 1
-constexpr std::size_t level = 22;   // u16, always 15
+constexpr std::size_t flags = 12;  // always 1
+constexpr std::size_t level = 22;  // u16, always 15
 constexpr std::size_t maxSize = 56;
 }  // namespace filterInfo
 

@@ -17,7 +17,9 @@ namespace cssfilter {
 // Little-endian readers and writers at a byte offset. The caller guarantees
 // that offset + width bytes exist at `base`.
 
-inline std::uint8_t readU8(const std::uint8_t* base, std::size_t offset) { return base[offset]; }
+inline std::uint8_t readU8(const std::uint8_t* base, std::size_t offset) {
+    return base[offset];
+}
 
 inline std::uint16_t readU16(const std::uint8_t* base, std::size_t offset) {
     return static_cast<std::uint16_t>(base[offset] | (base[offset + 1] << 8));
@@ -37,7 +39,9 @@ inline std::int32_t readI32(const std::uint8_t* base, std::size_t offset) {
     return static_cast<std::int32_t>(readU32(base, offset));
 }
 
-inline void writeU8(std::uint8_t* base, std::size_t offset, std::uint8_t value) { base[offset] = value; }
+inline void writeU8(std::uint8_t* base, std::size_t offset, std::uint8_t value) {
+    base[offset] = value;
+}
 
 inline void writeU16(std::uint8_t* base, std::size_t offset, std::uint16_t value) {
     base[offset] = static_cast<std::uint8_t>(value);
@@ -64,41 +68,41 @@ inline void writeI32(std::uint8_t* base, std::size_t offset, std::int32_t value)
 // extension blocks; the next record starts recordSize bytes further on.
 
 namespace rec {
-constexpr std::size_t recordSize = 0;      // u32
-constexpr std::size_t styleKind = 4;       // u16
-constexpr std::size_t baseStyle = 8;       // u16, compared as i16
-constexpr std::size_t fontHeight = 10;     // i16, -twips
-constexpr std::size_t fontWeight = 18;     // i16
-constexpr std::size_t italic = 20;         // u8
-constexpr std::size_t underline = 21;      // u8
-constexpr std::size_t strikeout = 22;      // u8
-constexpr std::size_t faceName = 28;       // char[32], ANSI, NUL-padded
-constexpr std::size_t faceNameW = 76;      // UTF-16[32]
-constexpr std::size_t textColor = 142;     // u32 0x00BBGGRR
-constexpr std::size_t backColor = 146;     // u32
-constexpr std::size_t paraFlags = 150;     // u16
-constexpr std::size_t leftIndent = 152;    // i16 twips
-constexpr std::size_t rightIndent = 154;   // i16
-constexpr std::size_t firstIndent = 156;   // i16
-constexpr std::size_t spaceBefore = 158;   // i16
-constexpr std::size_t spaceAfter = 160;    // i16
-constexpr std::size_t lineSpacing = 162;   // u16
-constexpr std::size_t borderFlags = 164;   // u16
-constexpr std::size_t borderWidth = 166;   // u16 twips
+constexpr std::size_t recordSize = 0;        // u32
+constexpr std::size_t styleKind = 4;         // u16
+constexpr std::size_t baseStyle = 8;         // u16, compared as i16
+constexpr std::size_t fontHeight = 10;       // i16, -twips
+constexpr std::size_t fontWeight = 18;       // i16
+constexpr std::size_t italic = 20;           // u8
+constexpr std::size_t underline = 21;        // u8
+constexpr std::size_t strikeout = 22;        // u8
+constexpr std::size_t faceName = 28;         // char[32], ANSI, NUL-padded
+constexpr std::size_t faceNameW = 76;        // UTF-16[32]
+constexpr std::size_t textColor = 142;       // u32 0x00BBGGRR
+constexpr std::size_t backColor = 146;       // u32
+constexpr std::size_t paraFlags = 150;       // u16
+constexpr std::size_t leftIndent = 152;      // i16 twips
+constexpr std::size_t rightIndent = 154;     // i16
+constexpr std::size_t firstIndent = 156;     // i16
+constexpr std::size_t spaceBefore = 158;     // i16
+constexpr std::size_t spaceAfter = 160;      // i16
+constexpr std::size_t lineSpacing = 162;     // u16
+constexpr std::size_t borderFlags = 164;     // u16
+constexpr std::size_t borderWidth = 166;     // u16 twips
 constexpr std::size_t borderDistance = 168;  // u16 twips
-constexpr std::size_t listType = 212;      // u16
-constexpr std::size_t listAux1 = 214;      // u16
-constexpr std::size_t listSeparator = 216;  // u8
-constexpr std::size_t listAux2 = 217;      // u16 (odd offset)
-constexpr std::size_t listAux3 = 219;      // u16 (odd offset)
-constexpr std::size_t listAux4 = 221;      // u16 (odd offset)
-constexpr std::size_t listAux5 = 223;      // u16 (odd offset)
-constexpr std::size_t bulletChar = 225;    // u8
-constexpr std::size_t listAux6 = 226;      // u16
-constexpr std::size_t nameSize = 246;      // u16, bytes of the name with its NUL
-constexpr std::size_t charMask = 248;      // u32
-constexpr std::size_t paraMask = 252;      // u32
-constexpr std::size_t name = 274;          // nameSize bytes, UTF-16
+constexpr std::size_t listType = 212;        // u16
+constexpr std::size_t listAux1 = 214;        // u16
+constexpr std::size_t listSeparator = 216;   // u8
+constexpr std::size_t listAux2 = 217;        // u16 (odd offset)
+constexpr std::size_t listAux3 = 219;        // u16 (odd offset)
+constexpr std::size_t listAux4 = 221;        // u16 (odd offset)
+constexpr std::size_t listAux5 = 223;        // u16 (odd offset)
+constexpr std::size_t bulletChar = 225;      // u8
+constexpr std::size_t listAux6 = 226;        // u16
+constexpr std::size_t nameSize = 246;        // u16, bytes of the name with its NUL
+constexpr std::size_t charMask = 248;        // u32
+constexpr std::size_t paraMask = 252;        // u32
+constexpr std::size_t name = 274;            // nameSize bytes, UTF-16
 
 constexpr std::size_t fixedPartSize = 274;
 constexpr std::size_t faceNameBytes = 32;
@@ -137,7 +141,7 @@ constexpr std::uint32_t borderFlags = 0x00080;
 constexpr std::uint32_t borderWidth = 0x00100;
 constexpr std::uint32_t borderDistance = 0x00200;
 constexpr std::uint32_t listType = 0x00800;
-constexpr std::uint32_t numberedListLow = 0x01000;   // with numberedListHigh, listAux1 and listAux3
+constexpr std::uint32_t numberedListLow = 0x01000;  // with numberedListHigh, listAux1 and listAux3
 constexpr std::uint32_t listAux5 = 0x08000;
 constexpr std::uint32_t bulletChar = 0x10000;
 constexpr std::uint32_t listSeparator = 0x40000;
@@ -278,7 +282,7 @@ constexpr std::uint32_t emptyChunkLength = 48;
 // raises FilterError::BadInput; offsets are 64-bit so sums cannot wrap.
 
 class ByteView {
-public:
+  public:
     ByteView() = default;
     ByteView(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
@@ -299,7 +303,7 @@ public:
     std::int16_t i16(std::uint64_t offset) const { return require(offset, 2), readI16(data_, offset); }
     std::uint32_t u32(std::uint64_t offset) const { return require(offset, 4), readU32(data_, offset); }
 
-private:
+  private:
     const std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
 };
@@ -309,7 +313,7 @@ private:
 // part are checked against the end of the range (BadInput when outside).
 // The view is mutable so that base reduction can reset fields in place.
 class StyleRecordView {
-public:
+  public:
     // `available` = bytes from `record` to the end of the range. Raises
     // BadInput when the fixed part does not fit.
     StyleRecordView(std::uint8_t* record, std::size_t available) : bytes_(record), available_(available) {
@@ -353,7 +357,7 @@ public:
         return n;
     }
 
-private:
+  private:
     // Fixed-part offsets are compile-time constants; this guards misuse.
     static std::size_t fixed(std::size_t offset, std::size_t width) {
         if (offset + width > rec::fixedPartSize) raise(FilterError::BadInput);

@@ -11,7 +11,7 @@
 namespace cssfilter {
 
 class StyleTable {
-public:
+  public:
     // `records` holds the bytes from the first record to the end of the
     // document block; `styleCount` comes from the table header.
     StyleTable(std::vector<std::uint8_t> records, std::uint16_t styleCount);
@@ -29,7 +29,7 @@ public:
     // The copied bytes (from the first record to the end of the document).
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
-private:
+  private:
     std::uint64_t offsetOf(std::uint16_t position);
 
     std::vector<std::uint8_t> bytes_;

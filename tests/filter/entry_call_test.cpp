@@ -1,16 +1,24 @@
 // One exported call's life: result codes and teardown on every path.
+#include "filter/entry_call.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <new>
 #include <stdexcept>
 
-#include "filter/entry_call.h"
-
 namespace cssfilter {
 namespace {
 
-enum class Outcome { succeed, raiseNewer, raiseOutput, throwBadAlloc, throwRuntime, throwInt, failInConstructor };
+enum class Outcome {
+    succeed,
+    raiseNewer,
+    raiseOutput,
+    throwBadAlloc,
+    throwRuntime,
+    throwInt,
+    failInConstructor
+};
 
 struct Counters {
     int constructed = 0;
@@ -18,7 +26,7 @@ struct Counters {
 };
 
 class FakeContext {
-public:
+  public:
     FakeContext(Counters* counters, Outcome outcome) : counters_(counters), outcome_(outcome) {
         if (outcome == Outcome::failInConstructor) raise(FilterError::OutOfMemory);
         ++counters_->constructed;
@@ -26,16 +34,22 @@ public:
     ~FakeContext() { ++counters_->destroyed; }
     void run() {
         switch (outcome_) {
-            case Outcome::raiseNewer: raise(FilterError::NewerFormat);
-            case Outcome::raiseOutput: raise(FilterError::OutputFailed);
-            case Outcome::throwBadAlloc: throw std::bad_alloc();
-            case Outcome::throwRuntime: throw std::runtime_error("x");
-            case Outcome::throwInt: throw 42;
-            default: break;
+            case Outcome::raiseNewer:
+                raise(FilterError::NewerFormat);
+            case Outcome::raiseOutput:
+                raise(FilterError::OutputFailed);
+            case Outcome::throwBadAlloc:
+                throw std::bad_alloc();
+            case Outcome::throwRuntime:
+                throw std::runtime_error("x");
+            case Outcome::throwInt:
+                throw 42;
+            default:
+                break;
         }
     }
 
-private:
+  private:
     Counters* counters_;
     Outcome outcome_;
 };
@@ -45,8 +59,9 @@ TEST(EntryCall, ResultCodesAndTeardown) {
         Outcome outcome;
         int code;
         int destroyed;
-    } rows[] = {{Outcome::succeed, 0, 1},       {Outcome::raiseNewer, 10, 1},  {Outcome::raiseOutput, 5, 1},
-                {Outcome::throwBadAlloc, 9, 1}, {Outcome::throwRuntime, 9, 1}, {Outcome::throwInt, 9, 1},
+    } rows[] = {{Outcome::succeed, 0, 1},          {Outcome::raiseNewer, 10, 1},
+                {Outcome::raiseOutput, 5, 1},      {Outcome::throwBadAlloc, 9, 1},
+                {Outcome::throwRuntime, 9, 1},     {Outcome::throwInt, 9, 1},
                 {Outcome::failInConstructor, 3, 0}};
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         Counters counters;

@@ -1,10 +1,11 @@
 // Little-endian access at any offset, and the bounds of the views.
+#include "filter/hostrecords.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <vector>
 
-#include "filter/hostrecords.h"
 #include "filter/style_table.h"
 #include "support/document_builder.h"
 
@@ -16,12 +17,18 @@ TEST(HostRecords, ReadersAndWritersAtOddOffsets) {
         std::size_t offset;
         std::uint32_t value;
         int width;
-    } rows[] = {{rec::listAux2, 0xBEEF, 2}, {rec::listAux5, 0x0102, 2}, {rec::textColor, 0x00332211, 4},
-                {1, 0x80000001u, 4},        {3, 0xFFFF, 2},            {rec::bulletChar, 0xB7, 1}};
+    } rows[] = {{rec::listAux2, 0xBEEF, 2},
+                {rec::listAux5, 0x0102, 2},
+                {rec::textColor, 0x00332211, 4},
+                {1, 0x80000001u, 4},
+                {3, 0xFFFF, 2},
+                {rec::bulletChar, 0xB7, 1}};
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         std::vector<std::uint8_t> bytes(rec::fixedPartSize, 0xAA);
-        if (rows[i].width == 1) writeU8(bytes.data(), rows[i].offset, static_cast<std::uint8_t>(rows[i].value));
-        if (rows[i].width == 2) writeU16(bytes.data(), rows[i].offset, static_cast<std::uint16_t>(rows[i].value));
+        if (rows[i].width == 1)
+            writeU8(bytes.data(), rows[i].offset, static_cast<std::uint8_t>(rows[i].value));
+        if (rows[i].width == 2)
+            writeU16(bytes.data(), rows[i].offset, static_cast<std::uint16_t>(rows[i].value));
         if (rows[i].width == 4) writeU32(bytes.data(), rows[i].offset, rows[i].value);
         for (int b = 0; b < rows[i].width; ++b) {
             EXPECT_EQ(bytes[rows[i].offset + b], static_cast<std::uint8_t>(rows[i].value >> (8 * b)))
@@ -45,8 +52,14 @@ TEST(HostRecords, ByteViewNeverReadsOutside) {
         std::uint64_t offset;
         std::uint64_t width;
         bool inside;
-    } rows[] = {{0, 8, true},  {4, 4, true},   {5, 4, false}, {8, 0, true}, {8, 1, false}, {9, 0, false},
-                {0xFFFFFFFFu, 2, false}, {std::numeric_limits<std::uint64_t>::max(), 2, false},
+    } rows[] = {{0, 8, true},
+                {4, 4, true},
+                {5, 4, false},
+                {8, 0, true},
+                {8, 1, false},
+                {9, 0, false},
+                {0xFFFFFFFFu, 2, false},
+                {std::numeric_limits<std::uint64_t>::max(), 2, false},
                 {2, std::numeric_limits<std::uint64_t>::max(), false}};
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         EXPECT_EQ(view.contains(rows[i].offset, rows[i].width), rows[i].inside) << "row " << i;
@@ -59,7 +72,8 @@ TEST(HostRecords, ByteViewNeverReadsOutside) {
 TEST(HostRecords, RecordSizesFromTheName) {
     // Emphasis: 8 characters, nameSize 18, recordSize 292; a 24-byte block makes 316.
     const Bytes plain = StyleRecordBuilder(u"Emphasis", styleKind::character).bytes();
-    const Bytes extended = StyleRecordBuilder(u"Emphasis", styleKind::character).extension(2, 5, 3, 0, Bytes(4, 0)).bytes();
+    const Bytes extended =
+        StyleRecordBuilder(u"Emphasis", styleKind::character).extension(2, 5, 3, 0, Bytes(4, 0)).bytes();
     EXPECT_EQ(readU16(plain.data(), rec::nameSize), 18);
     EXPECT_EQ(readU32(plain.data(), rec::recordSize), 292u);
     EXPECT_EQ(readU32(extended.data(), rec::recordSize), 316u);

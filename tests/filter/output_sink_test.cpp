@@ -1,10 +1,11 @@
 // OutputSink: exact memory blocks, flush points between rules, file writes.
+#include "export/output_sink.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "export/output_sink.h"
 #include "filter/filter_error.h"
 #include "support/document_builder.h"
 #include "support/test_system.h"
@@ -26,8 +27,16 @@ int codeOf(void (*action)(OutputSink&), OutputSink& sink) {
 TEST(OutputSink, MemoryBlockHoldsTheTextAndOneZero) {
     const struct {
         std::vector<std::size_t> rules;
-    } rows[] = {{{}}, {{1}}, {{5999}}, {{6000}}, {{3000, 3000, 1}}, {{5999, 1, 5999}}, {{7999}}, {{8000}},
-                {{20000, 3}}, {{100, 100, 100, 100, 100, 100, 100}}};
+    } rows[] = {{{}},
+                {{1}},
+                {{5999}},
+                {{6000}},
+                {{3000, 3000, 1}},
+                {{5999, 1, 5999}},
+                {{7999}},
+                {{8000}},
+                {{20000, 3}},
+                {{100, 100, 100, 100, 100, 100, 100}}};
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         HGLOBAL out = nullptr;
         DWORD size = 77;
@@ -142,7 +151,8 @@ TEST(OutputSink, OpenFailures) {
     };
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         OutputSink sink(rows[i].file, rows[i].handleOut, nullptr);
-        EXPECT_EQ(codeOf([](OutputSink& s) { s.open(); }, sink), rows[i].code) << "row " << i << ": " << rows[i].what;
+        EXPECT_EQ(codeOf([](OutputSink& s) { s.open(); }, sink), rows[i].code)
+            << "row " << i << ": " << rows[i].what;
     }
 }
 

@@ -53,23 +53,27 @@ TEST(Walk, SkipRules) {
         {"empty names", {style(u"A"), style(u""), style(u"B", styleKind::character)}, {1, 3}},
         {"nameSize 2 with a name behind it", {style(u"Hidden").nameSize(2), style(u"C")}, {2}},
         {"nameSize 3 is a name", {StyleRecordBuilder().rawName({'X', 0, 0}).nameSize(3)}, {1}},
-        {"kinds other than 1 and 2", {style(u"K0", 0), style(u"K3", 3), style(u"K1", 1), style(u"K2", 2),
-                                      style(u"K258", 258)}, {3, 4}},
+        {"kinds other than 1 and 2",
+         {style(u"K0", 0), style(u"K3", 3), style(u"K1", 1), style(u"K2", 2), style(u"K258", 258)},
+         {3, 4}},
         {"first default style only", {style(u"[NORMAL]"), style(u"Body"), style(u"[NORMAL]")}, {2, 3}},
         {"default style in any case", {style(u"[nOrMaL]", styleKind::character), style(u"[normal]")}, {2}},
-        {"default of kind 0 does not count", {style(u"[NORMAL]", 0), style(u"[Normal]"), style(u"[NORMAL]")},
+        {"default of kind 0 does not count",
+         {style(u"[NORMAL]", 0), style(u"[Normal]"), style(u"[NORMAL]")},
          {3}},
-        {"default without a name does not count", {style(u"").nameSize(2), style(u"[NORMAL]"), style(u"x")}, {3}},
+        {"default without a name does not count",
+         {style(u"").nameSize(2), style(u"[NORMAL]"), style(u"x")},
+         {3}},
         {"near misses are converted",
          {style(u"[NORMAL] "), style(u"NORMAL"), style(u"[NORMAL"), style(u"[N0RMAL]"), style(u"{normal}"),
           style(u"[normal]")},
          {1, 2, 3, 4, 5}},
-        {"name read up to its NUL", {StyleRecordBuilder().rawName({'[', 0, 'n', 0, 'o', 0, 'r', 0, 'm', 0, 'a', 0,
-                                                                   'l', 0, ']', 0, 0, 0, 'Z', 0, 0, 0})},
+        {"name read up to its NUL",
+         {StyleRecordBuilder().rawName(
+             {'[', 0, 'n', 0, 'o', 0, 'r', 0, 'm', 0, 'a', 0, 'l', 0, ']', 0, 0, 0, 'Z', 0, 0, 0})},
          {}},
         {"extension blocks are stepped over",
-         {style(u"One").extension(2, 5, 3, 0, {1, 0, 0, 0}), style(u"Two").extension(10),
-          style(u"Three")},
+         {style(u"One").extension(2, 5, 3, 0, {1, 0, 0, 0}), style(u"Two").extension(10), style(u"Three")},
          {1, 2, 3}},
     };
     for (std::size_t i = 0; i < std::size(rows); ++i) {
@@ -89,8 +93,10 @@ TEST(Walk, RecordsFollowTheTableLayout) {
         DocumentBuilder document;
     } rows[] = {
         {"minimal named sections", DocumentBuilder().namedSection(u"Body")},
-        {"several sections with data",
-         DocumentBuilder().namedSection(u"abc", {1, 2, 3, 4}).namedSection(u"", {}).namedSection(u"x", Bytes(300, 7))},
+        {"several sections with data", DocumentBuilder()
+                                           .namedSection(u"abc", {1, 2, 3, 4})
+                                           .namedSection(u"", {})
+                                           .namedSection(u"x", Bytes(300, 7))},
         {"fixed entries of 10 and 0 bytes", DocumentBuilder().fixedEntry(Bytes(10, 9)).fixedEntry()},
         {"fixed entries later in the block",
          DocumentBuilder().fixedEntry(Bytes(3, 1)).sectionsOffset(200).sectionCount(9)},
@@ -140,7 +146,7 @@ TEST(Walk, ConvertedTextReachesTheCaller) {
 // A conversion that changes its record in place: the change is visible to
 // later records (base reduction needs that) but never reaches the caller.
 class ResettingConversion final : public StyleConversion {
-public:
+  public:
     explicit ResettingConversion(std::vector<std::uint16_t>* seenWeights) : seenWeights_(seenWeights) {}
     void convertStyle(StyleTable& table, std::uint16_t position) override {
         if (position > 1) seenWeights_->push_back(table.record(1).u16(rec::fontWeight));
@@ -148,7 +154,7 @@ public:
     }
     void writeRules(OutputSink&) override {}
 
-private:
+  private:
     std::vector<std::uint16_t>* seenWeights_;
 };
 
@@ -212,9 +218,9 @@ TEST(Walk, DefaultStyleName) {
     const struct {
         std::u16string name;
         bool isDefault;
-    } rows[] = {{u"[NORMAL]", true}, {u"[normal]", true}, {u"[Normal]", true}, {u"[NORMA]", false},
-                {u"[NORMALE]", false}, {u"NORMAL", false}, {u"[NORM\u00C0L]", false}, {u"[norma\u006c]", true},
-                {u"[ｎormal]", false}};
+    } rows[] = {{u"[NORMAL]", true},       {u"[normal]", true},      {u"[Normal]", true},
+                {u"[NORMA]", false},       {u"[NORMALE]", false},    {u"NORMAL", false},
+                {u"[NORM\u00C0L]", false}, {u"[norma\u006c]", true}, {u"[ｎormal]", false}};
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         Bytes units;
         for (char16_t c : rows[i].name) {

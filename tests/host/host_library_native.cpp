@@ -8,8 +8,12 @@ const FilterExports& filterExports() {
     return exports;
 }
 
-const char* filterLibraryDescription() { return "the linked filter library"; }
+const char* filterLibraryDescription() {
+    return "the linked filter library";
+}
 
-int stackBytesPopped(const void*, const std::uint32_t*, int) { return -1; }
+int stackBytesPopped(const void*, const std::uint32_t*, int) {
+    return -1;
+}
 
 }  // namespace cssfilter::test

@@ -1,7 +1,6 @@
 // Windows host: cssfilter.dll from the test program's directory, its
 // exports resolved by ordinal.
 #include "host/host_library.h"
-
 #include "platform/win32.h"
 
 // int callAndMeasure(const void* function, const uint32_t* arguments, int count)
@@ -62,7 +61,9 @@ const FilterExports& filterExports() {
     return exports;
 }
 
-const char* filterLibraryDescription() { return "cssfilter.dll next to the test program"; }
+const char* filterLibraryDescription() {
+    return "cssfilter.dll next to the test program";
+}
 
 int stackBytesPopped(const void* function, const std::uint32_t* arguments, int count) {
     return callAndMeasure(function, arguments, count);

@@ -19,7 +19,9 @@ const HGLOBAL handleSentinel = reinterpret_cast<HGLOBAL>(static_cast<UINT_PTR>(0
 constexpr DWORD sizeSentinel = 0xA5A5A5A5u;
 constexpr int ok = 0, badInput = 1, outputFailed = 5, notSupported = 8, badArguments = 9, newerFormat = 10;
 
-const FilterExports& api() { return filterExports(); }
+const FilterExports& api() {
+    return filterExports();
+}
 
 // A valid document whose style table holds styles that produce no text:
 // character styles that set nothing, and records the walk skips.
@@ -42,7 +44,8 @@ struct MemoryExport {
 MemoryExport exportToMemory(const Bytes& document) {
     GlobalBlock block(document);
     MemoryExport result{0, handleSentinel, sizeSentinel, {}};
-    result.code = api().exExport(block.handle(), INVALID_HANDLE_VALUE, &result.handleOut, nullptr, &result.sizeOut);
+    result.code =
+        api().exExport(block.handle(), INVALID_HANDLE_VALUE, &result.handleOut, nullptr, &result.sizeOut);
     result.documentAfter = block.contents();
     return result;
 }
@@ -58,7 +61,8 @@ TEST(Exports, AllFiveResolveByOrdinal) {
                 {6, reinterpret_cast<const void*>(e.exExport)},
                 {7, reinterpret_cast<const void*>(e.getFilterInfo)}};
     for (const auto& row : rows)
-        ASSERT_NE(row.function, nullptr) << "ordinal " << row.ordinal << " missing from " << filterLibraryDescription();
+        ASSERT_NE(row.function, nullptr)
+            << "ordinal " << row.ordinal << " missing from " << filterLibraryDescription();
 }
 
 TEST(Exports, EachPopsFourBytesPerArgument) {
@@ -98,10 +102,10 @@ Bytes filterInfoImage() {
 TEST(GetFilterInfo, WritesThePrefixTheCallerAskedFor) {
     const struct {
         std::uint32_t cbSize;
-        std::size_t written;         // bytes of the image that reach the record
+        std::size_t written;  // bytes of the image that reach the record
         std::uint32_t cbSizeAfter;
-    } rows[] = {{0, 0, 0}, {3, 0, 3}, {4, 4, 4}, {12, 12, 12}, {55, 55, 55}, {56, 56, 56}, {100, 56, 56},
-                {0xFFFFFFFFu, 56, 56}};
+    } rows[] = {{0, 0, 0},    {3, 0, 3},    {4, 4, 4},     {12, 12, 12},
+                {55, 55, 55}, {56, 56, 56}, {100, 56, 56}, {0xFFFFFFFFu, 56, 56}};
     const Bytes image = filterInfoImage();
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         Bytes record(120, 0xCC);
@@ -185,18 +189,20 @@ TEST(Export, BadDocumentsFailWithoutResult) {
         {"version 1101", DocumentBuilder(plainDocument()).version(1101).bytes(), newerFormat},
         {"version 65535", DocumentBuilder(plainDocument()).version(65535).bytes(), newerFormat},
         {"version 1101, no sections, offset 0",
-         DocumentBuilder(plainDocument()).version(1101).sectionCount(0).sectionsOffset(0).bytes(), newerFormat},
+         DocumentBuilder(plainDocument()).version(1101).sectionCount(0).sectionsOffset(0).bytes(),
+         newerFormat},
         {"sectionCount 0", DocumentBuilder(plainDocument()).sectionCount(0).bytes(), badInput},
         {"sectionsOffset 13", DocumentBuilder(plainDocument()).sectionsOffset(13).bytes(), badInput},
-        {"sectionsOffset beyond the block", DocumentBuilder(plainDocument()).sectionsOffset(0x7FFFFFF0u).bytes(),
+        {"sectionsOffset beyond the block",
+         DocumentBuilder(plainDocument()).sectionsOffset(0x7FFFFFF0u).bytes(), badInput},
+        {"section of type 1", DocumentBuilder(plainDocument()).namedSection(u"Body", {}, 1).bytes(),
          badInput},
-        {"section of type 1",
-         DocumentBuilder(plainDocument()).namedSection(u"Body", {}, 1).bytes(), badInput},
         {"second section of type 3",
          DocumentBuilder(plainDocument()).namedSection(u"A").namedSection(u"B", {1, 2}, 3).bytes(), badInput},
-        {"sectionCount beyond the chunks", DocumentBuilder(plainDocument()).sectionCount(40).bytes(), badInput},
-        {"section data length past the end",
-         withU32(plain, doc::headerSize + 6 + 2 * 4, 0xFFFFFFF0u), badInput},
+        {"sectionCount beyond the chunks", DocumentBuilder(plainDocument()).sectionCount(40).bytes(),
+         badInput},
+        {"section data length past the end", withU32(plain, doc::headerSize + 6 + 2 * 4, 0xFFFFFFF0u),
+         badInput},
         {"fixed entry data length that wraps 32 bits",
          withU32(DocumentBuilder(plainDocument()).fixedEntry().bytes(), doc::headerSize + 22, 0xFFFFFFDCu),
          badInput},
@@ -271,11 +277,10 @@ TEST(Export, EmptyTextInMemory) {
         {"version 900", DocumentBuilder(plainDocument()).version(900).bytes()},
         {"version 1100", DocumentBuilder(plainDocument()).version(1100).bytes()},
         {"areas before the records", DocumentBuilder(plainDocument()).tableHeader(40, 6, 3).bytes()},
-        {"default style in capitals",
-         DocumentBuilder()
-             .style(StyleRecordBuilder(u"[NORMAL]"))
-             .style(StyleRecordBuilder(u"[normal]", styleKind::character))
-             .bytes()},
+        {"default style in capitals", DocumentBuilder()
+                                          .style(StyleRecordBuilder(u"[NORMAL]"))
+                                          .style(StyleRecordBuilder(u"[normal]", styleKind::character))
+                                          .bytes()},
     };
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const MemoryExport result = exportToMemory(rows[i].document);
@@ -306,7 +311,8 @@ TEST(Export, OptionalSizeAndHostInfo) {
     };
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         HGLOBAL out = handleSentinel;
-        EXPECT_EQ(api().exExport(block.handle(), INVALID_HANDLE_VALUE, &out, rows[i].hostInfo, rows[i].sizeOut), ok)
+        EXPECT_EQ(
+            api().exExport(block.handle(), INVALID_HANDLE_VALUE, &out, rows[i].hostInfo, rows[i].sizeOut), ok)
             << "row " << i << ": " << rows[i].what;
         ASSERT_NE(out, handleSentinel) << "row " << i;
         GlobalBlock text(out);
@@ -317,7 +323,8 @@ TEST(Export, OptionalSizeAndHostInfo) {
 }
 
 TEST(Export, ShortEntryMatchesTheLongOne) {
-    const Bytes documents[] = {plainDocument().bytes(), DocumentBuilder(plainDocument()).version(1101).bytes(),
+    const Bytes documents[] = {plainDocument().bytes(),
+                               DocumentBuilder(plainDocument()).version(1101).bytes(),
                                DocumentBuilder(plainDocument()).sectionsOffset(2).bytes()};
     for (std::size_t i = 0; i < std::size(documents); ++i) {
         GlobalBlock block(documents[i]);

@@ -48,10 +48,18 @@ StyleRecordBuilder& StyleRecordBuilder::u32(std::size_t offset, std::uint32_t va
     writeU32(fixed_.data(), offset, value);
     return *this;
 }
-StyleRecordBuilder& StyleRecordBuilder::kind(std::uint16_t styleKind) { return u16(rec::styleKind, styleKind); }
-StyleRecordBuilder& StyleRecordBuilder::baseStyle(std::int16_t position) { return i16(rec::baseStyle, position); }
-StyleRecordBuilder& StyleRecordBuilder::charMask(std::uint32_t mask) { return u32(rec::charMask, mask); }
-StyleRecordBuilder& StyleRecordBuilder::paraMask(std::uint32_t mask) { return u32(rec::paraMask, mask); }
+StyleRecordBuilder& StyleRecordBuilder::kind(std::uint16_t styleKind) {
+    return u16(rec::styleKind, styleKind);
+}
+StyleRecordBuilder& StyleRecordBuilder::baseStyle(std::int16_t position) {
+    return i16(rec::baseStyle, position);
+}
+StyleRecordBuilder& StyleRecordBuilder::charMask(std::uint32_t mask) {
+    return u32(rec::charMask, mask);
+}
+StyleRecordBuilder& StyleRecordBuilder::paraMask(std::uint32_t mask) {
+    return u32(rec::paraMask, mask);
+}
 
 StyleRecordBuilder& StyleRecordBuilder::faceName(const std::string& ansi) {
     std::fill_n(fixed_.begin() + rec::faceName, rec::faceNameBytes, 0);
@@ -78,7 +86,8 @@ StyleRecordBuilder& StyleRecordBuilder::recordSize(std::uint32_t bytes) {
 }
 
 StyleRecordBuilder& StyleRecordBuilder::extension(std::uint32_t code, std::uint32_t argument1,
-                                                  std::uint32_t argument2, std::uint32_t argument3, Bytes payload) {
+                                                  std::uint32_t argument2, std::uint32_t argument3,
+                                                  Bytes payload) {
     appendU32(extensions_, static_cast<std::uint32_t>(ext::headerSize + payload.size()));
     appendU32(extensions_, code);
     appendU32(extensions_, argument1);
@@ -90,7 +99,8 @@ StyleRecordBuilder& StyleRecordBuilder::extension(std::uint32_t code, std::uint3
 
 Bytes StyleRecordBuilder::bytes() const {
     Bytes out = fixed_;
-    const auto nameBytes = static_cast<std::uint16_t>(nameSize_.value_or(static_cast<std::uint16_t>(name_.size())));
+    const auto nameBytes =
+        static_cast<std::uint16_t>(nameSize_.value_or(static_cast<std::uint16_t>(name_.size())));
     writeU16(out.data(), rec::nameSize, nameBytes);
     out.insert(out.end(), name_.begin(), name_.end());
     out.insert(out.end(), extensions_.begin(), extensions_.end());
@@ -141,7 +151,8 @@ DocumentBuilder& DocumentBuilder::fixedEntry(Bytes data) {
     return *this;
 }
 
-DocumentBuilder& DocumentBuilder::tableHeader(std::uint16_t headerLength, std::uint16_t areaA, std::uint16_t areaB) {
+DocumentBuilder& DocumentBuilder::tableHeader(std::uint16_t headerLength, std::uint16_t areaA,
+                                              std::uint16_t areaB) {
     headerLength_ = headerLength;
     areaA_ = areaA;
     areaB_ = areaB;
@@ -155,7 +166,9 @@ DocumentBuilder& DocumentBuilder::styleCount(std::uint16_t value) {
     styleCount_ = value;
     return *this;
 }
-DocumentBuilder& DocumentBuilder::style(const StyleRecordBuilder& record) { return rawRecord(record.bytes()); }
+DocumentBuilder& DocumentBuilder::style(const StyleRecordBuilder& record) {
+    return rawRecord(record.bytes());
+}
 DocumentBuilder& DocumentBuilder::rawRecord(Bytes bytes) {
     records_.push_back(std::move(bytes));
     return *this;
@@ -180,7 +193,9 @@ Bytes DocumentBuilder::chunksBeforeTable() const {
     return out;
 }
 
-std::size_t DocumentBuilder::styleTableOffset() const { return doc::headerSize + chunksBeforeTable().size(); }
+std::size_t DocumentBuilder::styleTableOffset() const {
+    return doc::headerSize + chunksBeforeTable().size();
+}
 
 std::size_t DocumentBuilder::firstRecordOffset() const {
     return styleTableOffset() + styleTable::headerLength + headerLength_ + areaA_ + areaB_;
@@ -203,12 +218,14 @@ Bytes DocumentBuilder::bytes() const {
     for (const Bytes& record : records_) records.insert(records.end(), record.begin(), record.end());
     const std::size_t recordsAt = styleTable::headerLength + headerLength_ + areaA_ + areaB_;
     // The table header's own fields end at offset 42, so H is at least 34.
-    if (recordsAt < styleTable::styleCount + 2) throw std::logic_error("style table header shorter than 34 bytes");
+    if (recordsAt < styleTable::styleCount + 2)
+        throw std::logic_error("style table header shorter than 34 bytes");
     // The areas and the unread header bytes hold a filler that no reader uses.
     Bytes table(recordsAt, 0xEE);
     writeU32(table.data(), 0, 0);
     const std::size_t chunkBytes = recordsAt + records.size();
-    writeU32(table.data(), styleTable::chunkLength, chunkLength_.value_or(static_cast<std::uint32_t>(chunkBytes)));
+    writeU32(table.data(), styleTable::chunkLength,
+             chunkLength_.value_or(static_cast<std::uint32_t>(chunkBytes)));
     writeU16(table.data(), styleTable::headerLength, headerLength_);
     writeU16(table.data(), styleTable::areaA, areaA_);
     writeU16(table.data(), styleTable::areaB, areaB_);

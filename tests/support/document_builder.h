@@ -17,7 +17,7 @@ using Bytes = std::vector<std::uint8_t>;
 // One StyleRecord. recordSize and nameSize follow from the name and the
 // extension blocks unless set explicitly.
 class StyleRecordBuilder {
-public:
+  public:
     explicit StyleRecordBuilder(std::u16string name = u"", std::uint16_t styleKind = 1);
 
     // Any fixed-part field, by its offset (rec::...).
@@ -37,12 +37,13 @@ public:
     StyleRecordBuilder& nameSize(std::uint16_t bytes);
     StyleRecordBuilder& recordSize(std::uint32_t bytes);
     // An extension block: five-word header (blockSize computed) and payload.
-    StyleRecordBuilder& extension(std::uint32_t code, std::uint32_t argument1 = 0, std::uint32_t argument2 = 0,
-                                  std::uint32_t argument3 = 0, Bytes payload = {});
+    StyleRecordBuilder& extension(std::uint32_t code, std::uint32_t argument1 = 0,
+                                  std::uint32_t argument2 = 0, std::uint32_t argument3 = 0,
+                                  Bytes payload = {});
 
     Bytes bytes() const;
 
-private:
+  private:
     Bytes fixed_;
     Bytes name_;
     Bytes extensions_;
@@ -55,11 +56,11 @@ private:
 // style table with its records. Header fields default to a valid document
 // (version 1000, sections at offset 14).
 class DocumentBuilder {
-public:
+  public:
     DocumentBuilder();
 
     DocumentBuilder& version(std::uint16_t value);
-    DocumentBuilder& sectionCount(std::uint16_t value);   // default: number of sections (at least 1)
+    DocumentBuilder& sectionCount(std::uint16_t value);    // default: number of sections (at least 1)
     DocumentBuilder& sectionsOffset(std::uint32_t value);  // default: where the sections start
     DocumentBuilder& fixedCount(std::uint16_t value);      // default: number of fixed entries
     DocumentBuilder& fixedOffset(std::uint32_t value);     // default: where the entries start
@@ -73,7 +74,8 @@ public:
     // Style table header: H (default 34), the two area lengths (default 0),
     // the chunk length (default: the chunk's real length) and styleCount
     // (default: number of records added).
-    DocumentBuilder& tableHeader(std::uint16_t headerLength, std::uint16_t areaA = 0, std::uint16_t areaB = 0);
+    DocumentBuilder& tableHeader(std::uint16_t headerLength, std::uint16_t areaA = 0,
+                                 std::uint16_t areaB = 0);
     DocumentBuilder& chunkLength(std::uint32_t value);
     DocumentBuilder& styleCount(std::uint16_t value);
 
@@ -88,7 +90,7 @@ public:
     // Offset of the first record in bytes().
     std::size_t firstRecordOffset() const;
 
-private:
+  private:
     Bytes chunksBeforeTable() const;
 
     std::uint16_t version_ = 1000;
@@ -105,7 +107,7 @@ private:
 
 // A movable global memory block that frees itself.
 class GlobalBlock {
-public:
+  public:
     explicit GlobalBlock(const Bytes& bytes);
     explicit GlobalBlock(HGLOBAL adopted) : handle_(adopted) {}
     ~GlobalBlock();
@@ -115,7 +117,7 @@ public:
     // The block's bytes, GlobalSize of them.
     Bytes contents() const;
 
-private:
+  private:
     HGLOBAL handle_ = nullptr;
 };
 

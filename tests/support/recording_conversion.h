@@ -18,7 +18,7 @@ struct ConversionLog {
 };
 
 class RecordingConversion final : public StyleConversion {
-public:
+  public:
     // `log` outlives the conversion; `textPerRecord` is appended once per
     // recorded position by writeRules, followed by ruleFinished().
     explicit RecordingConversion(ConversionLog* log, std::string textPerRecord = "")
@@ -41,7 +41,7 @@ public:
         }
     }
 
-private:
+  private:
     ConversionLog* log_;
     std::string text_;
 };

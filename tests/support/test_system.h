@@ -12,7 +12,7 @@ namespace cssfilter::test {
 
 // A temporary file opened for reading and writing; removed when destroyed.
 class TempFile {
-public:
+  public:
     TempFile();
     ~TempFile();
     TempFile(const TempFile&) = delete;
@@ -32,14 +32,14 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 
 // A handle whose writes are taken only in part (a pipe with a small buffer
 // that does not block), or null where the platform offers none.
 class ShortWriteTarget {
-public:
+  public:
     ShortWriteTarget();
     ~ShortWriteTarget();
     ShortWriteTarget(const ShortWriteTarget&) = delete;
@@ -48,7 +48,7 @@ public:
     // Bytes one write accepts at most.
     std::size_t capacity() const { return capacity_; }
 
-private:
+  private:
     HANDLE handle_ = nullptr;
     std::size_t capacity_ = 0;
     int descriptors_[2] = {-1, -1};

@@ -29,16 +29,22 @@ TempFile::~TempFile() {
     unlink(impl_->path.c_str());
 }
 
-HANDLE TempFile::handle() const { return fileHandleFromDescriptor(impl_->fd); }
+HANDLE TempFile::handle() const {
+    return fileHandleFromDescriptor(impl_->fd);
+}
 
 void TempFile::write(const std::string& text) {
     if (::write(impl_->fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
         throw std::runtime_error("write failed");
 }
 
-void TempFile::seek(long position) { lseek(impl_->fd, position, SEEK_SET); }
+void TempFile::seek(long position) {
+    lseek(impl_->fd, position, SEEK_SET);
+}
 
-long TempFile::position() const { return static_cast<long>(lseek(impl_->fd, 0, SEEK_CUR)); }
+long TempFile::position() const {
+    return static_cast<long>(lseek(impl_->fd, 0, SEEK_CUR));
+}
 
 std::string TempFile::contents() const {
     std::string out;
@@ -93,8 +99,12 @@ void* readOnlyPage() {
     return page;
 }
 
-HCURSOR currentCursor() { return nullptr; }
-HCURSOR arrowCursor() { return nullptr; }
+HCURSOR currentCursor() {
+    return nullptr;
+}
+HCURSOR arrowCursor() {
+    return nullptr;
+}
 void setCursor(HCURSOR) {}
 
 }  // namespace cssfilter::test

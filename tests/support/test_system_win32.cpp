@@ -30,7 +30,9 @@ TempFile::~TempFile() {
     DeleteFileA(impl_->path.c_str());
 }
 
-HANDLE TempFile::handle() const { return impl_->file; }
+HANDLE TempFile::handle() const {
+    return impl_->file;
+}
 
 void TempFile::write(const std::string& text) {
     DWORD written = 0;
@@ -39,13 +41,17 @@ void TempFile::write(const std::string& text) {
         throw std::runtime_error("WriteFile failed");
 }
 
-void TempFile::seek(long position) { SetFilePointer(impl_->file, position, nullptr, FILE_BEGIN); }
+void TempFile::seek(long position) {
+    SetFilePointer(impl_->file, position, nullptr, FILE_BEGIN);
+}
 
-long TempFile::position() const { return static_cast<long>(SetFilePointer(impl_->file, 0, nullptr, FILE_CURRENT)); }
+long TempFile::position() const {
+    return static_cast<long>(SetFilePointer(impl_->file, 0, nullptr, FILE_CURRENT));
+}
 
 std::string TempFile::contents() const {
-    HANDLE reader = CreateFileA(impl_->path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE reader = CreateFileA(impl_->path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (reader == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot reopen file");
     std::string out;
     char chunk[4096];
@@ -91,8 +97,14 @@ void* readOnlyPage() {
     return page;
 }
 
-HCURSOR currentCursor() { return GetCursor(); }
-HCURSOR arrowCursor() { return LoadCursorA(nullptr, IDC_ARROW); }
-void setCursor(HCURSOR cursor) { SetCursor(cursor); }
+HCURSOR currentCursor() {
+    return GetCursor();
+}
+HCURSOR arrowCursor() {
+    return LoadCursorA(nullptr, IDC_ARROW);
+}
+void setCursor(HCURSOR cursor) {
+    SetCursor(cursor);
+}
 
 }  // namespace cssfilter::test
