@@ -1,0 +1,146 @@
+#include "cssread/parse_actions.h"
+
+#include <cstring>
+#include <memory>
+#include <utility>
+
+#include "model/model_factory.h"
+
+namespace cssfilter {
+
+namespace {
+
+const ModelFactory& factory() { return ModelFactory::instance(); }
+
+const char* text(const void* value) { return static_cast<const char*>(value); }
+
+}  // namespace
+
+ParseActions::ParseActions(StyleSheet& styleSheet, ParsePool& pool, ParseObserver* observer)
+    : sheet_(styleSheet), pool_(pool), observer_(observer), scanner_(pool, this) {}
+
+ParseActions::~ParseActions() = default;
+
+int ParseActions::nextToken(void** value) {
+    *value = nullptr;
+    return scanner_.nextToken();
+}
+
+void* ParseActions::allocateStack(std::size_t bytes) {
+    void* block = pool_.allocate(bytes);
+    if (observer_ != nullptr) observer_->stackGrown(bytes);
+    return block;
+}
+
+void* ParseActions::tokenText() { return pool_.duplicate(scanner_.tokenText()); }
+
+void* ParseActions::idText() {
+    const char* identifier = scanner_.tokenText();
+    const std::size_t length = std::strlen(identifier);
+    char* id = static_cast<char*>(pool_.allocate(length + 2));
+    id[0] = '#';
+    std::memcpy(id + 1, identifier, length + 1);
+    return id;
+}
+
+void* ParseActions::duplicate(void* value) { return pool_.duplicate(text(value)); }
+
+void ParseActions::addRule(void* rule) { sheet_.addRule(values_.take<CssRule>(rule)); }
+
+void ParseActions::addImport(void* value) { sheet_.addImport(text(value)); }
+
+void ParseActions::addFontDefinition(void* value) { sheet_.addFontDefinition(text(value)); }
+
+// The rule takes the selectors and every pending declaration; the
+// placeholder list (always empty) is destroyed.
+void* ParseActions::ruleset(void* selectors, void* placeholder) {
+    values_.discard(placeholder);
+    std::unique_ptr<SelectorList> selectorList = values_.take<SelectorList>(selectors);
+    auto declarations = factory().createDeclarationList();
+    declarations->appendAll(pending_);
+    return values_.adopt(factory().createRule(selectorList, declarations));
+}
+
+void* ParseActions::selectorList(void* selector) {
+    auto list = factory().createSelectorList();
+    list->append(values_.take<Selector>(selector));
+    return values_.adopt(std::move(list));
+}
+
+void* ParseActions::appendSelector(void* list, void* selector) {
+    SelectorList* selectors = values_.borrow<SelectorList>(list);
+    if (selectors != nullptr) selectors->append(values_.take<Selector>(selector));
+    return list;
+}
+
+void* ParseActions::contextualSelector(void* leading, void* last) {
+    std::unique_ptr<SelectorList> leadingList = values_.take<SelectorList>(leading);
+    std::unique_ptr<Selector> lastSelector = values_.take<Selector>(last);
+    std::unique_ptr<Selector> selector = factory().createContextualSelector(leadingList, lastSelector);
+    return values_.adopt(std::move(selector));
+}
+
+void* ParseActions::simpleSelector(void* name) {
+    std::unique_ptr<Selector> selector = factory().createSimpleSelector(text(name));
+    return values_.adopt(std::move(selector));
+}
+
+void* ParseActions::classSelector(const void* element, void* className) {
+    std::unique_ptr<Selector> selector = factory().createClassSelector(text(element), text(className));
+    return values_.adopt(std::move(selector));
+}
+
+void* ParseActions::joinedSelector(void* first, void* second) {
+    std::unique_ptr<Selector> selector = factory().createJoinedSelector(text(first), text(second));
+    return values_.adopt(std::move(selector));
+}
+
+void* ParseActions::universalSelector() {
+    std::unique_ptr<Selector> selector = factory().createUniversalSelector();
+    return values_.adopt(std::move(selector));
+}
+
+void* ParseActions::declarationList() { return values_.adopt(factory().createDeclarationList()); }
+
+void* ParseActions::declaration(void* name, void* valueText) {
+    addPendingDeclaration(text(name), text(valueText));
+    return nullptr;
+}
+
+void* ParseActions::tokenLonghand(PropertyId property) {
+    addLonghand(property, scanner_.tokenText());
+    return nullptr;
+}
+
+void* ParseActions::longhand(PropertyId property, void* valueText) {
+    addLonghand(property, text(valueText));
+    return valueText;
+}
+
+void* ParseActions::sideValue(PropertyId property, void* first, void* valueText) {
+    addLonghand(property, text(valueText));
+    return first;
+}
+
+// Adds font-size, line-height and font-family in this order, each only when
+// its value is present.
+void* ParseActions::fontShorthand(void* size, void* lineHeight, void* family) {
+    addLonghand(prop::fontSize, text(size));
+    addLonghand(prop::lineHeight, text(lineHeight));
+    addLonghand(prop::fontFamily, text(family));
+    return nullptr;
+}
+
+void ParseActions::addPendingDeclaration(const char* name, const char* valueText) {
+    if (name == nullptr || valueText == nullptr || name[0] == '\0') return;
+    addLonghand(lookupPropertyId(name), valueText);
+}
+
+void ParseActions::addLonghand(PropertyId property, const char* valueText) {
+    std::unique_ptr<Declaration> declaration = factory().createDeclaration(property, valueText);
+    if (declaration != nullptr) pending_.append(std::move(declaration));
+}
+
+void ParseActions::endOfInput() { pending_.clear(); }
+
+}  // namespace cssfilter

@@ -1,0 +1,102 @@
+// ParseActions: the state of one parse (scanner, pending declarations, the
+// value registry, the style sheet being filled) and the helpers that the
+// grammar's actions call, one per action. Stack values are untyped: texts are
+// ParsePool copies, model objects are owned by the ParseValues registry.
+#pragma once
+
+#include <cstddef>
+
+#include "cssread/parse_pool.h"
+#include "cssread/parse_values.h"
+#include "cssread/scanner.h"
+#include "model/declaration.h"
+#include "model/style_sheet.h"
+#include "vocab/keywords.h"
+
+namespace cssfilter {
+
+// Test hook: told of every reduction (by rule number) and every growth of the
+// parse stacks.
+class ParseObserver {
+public:
+    virtual void reduced(int rule) = 0;
+    virtual void stackGrown(std::size_t bytes) {}
+
+protected:
+    ~ParseObserver() = default;
+};
+
+class ParseActions final : private EndOfInputHook {
+public:
+    // The pool must outlive the actions; the observer may be null.
+    ParseActions(StyleSheet& styleSheet, ParsePool& pool, ParseObserver* observer);
+    ParseActions(const ParseActions&) = delete;
+    ParseActions& operator=(const ParseActions&) = delete;
+    ~ParseActions();
+
+    Scanner& scanner() { return scanner_; }
+
+    // Parser plumbing.
+    int nextToken(void** value);
+    void noteReduction(int rule) {
+        if (observer_ != nullptr && rule != 0) observer_->reduced(rule);
+    }
+    void* allocateStack(std::size_t bytes);
+    void releaseStack(void* block) { pool_.release(block); }
+    void discard(void* value) noexcept { values_.discard(value); }
+
+    // Texts.
+    void* tokenText();
+    void* idText();
+    void* duplicate(void* text);
+
+    // Style sheet.
+    void addRule(void* rule);
+    void addImport(void* text);
+    void addFontDefinition(void* text);
+
+    // Rules and selectors.
+    void* ruleset(void* selectors, void* placeholder);
+    void* selectorList(void* selector);
+    void* appendSelector(void* list, void* selector);
+    void* contextualSelector(void* leading, void* last);
+    void* simpleSelector(void* name);
+    void* classSelector(const void* element, void* className);
+    void* joinedSelector(void* first, void* second);
+    void* universalSelector();
+    void* declarationList();
+
+    // Declarations. Each returns the symbol's value.
+    void* declaration(void* name, void* valueText);
+    void* tokenLonghand(PropertyId property);
+    void* longhand(PropertyId property, void* valueText);
+    void* sideValue(PropertyId property, void* first, void* valueText);
+    void* fontShorthand(void* size, void* lineHeight, void* family);
+
+    // Creates a declaration for the named property (looked up ignoring case;
+    // unknown names give id 0) and appends it to the pending list. Does
+    // nothing for a null name or text, an empty name, or a null declaration.
+    void addPendingDeclaration(const char* name, const char* valueText);
+
+    std::size_t pendingCount() const { return pending_.size(); }
+
+private:
+    // Destroys the pending declarations, last to first.
+    void endOfInput() override;
+    void addLonghand(PropertyId property, const char* valueText);
+
+    StyleSheet& sheet_;
+    ParsePool& pool_;
+    ParseObserver* observer_;
+    // Declarations recognised since the last completed rule; owned until a
+    // rule takes them or the end of input destroys them.
+    DeclarationList pending_;
+    ParseValues values_;
+    Scanner scanner_;
+};
+
+// Runs the parser over the actions' scanner: 0 accepted, 1 aborted, 2 stacks
+// exhausted (grammar.y).
+int runParser(ParseActions& actions);
+
+}  // namespace cssfilter

@@ -1,0 +1,119 @@
+#include "cssread/scanner.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "cssread/parse_pool.h"
+#include "cssread/scanner_lex.h"
+
+// flex's memory hooks (noyyalloc, noyyrealloc, noyyfree): every block comes
+// from the parse's pool. The buffer is never enlarged: a token that does not
+// fit in it fails the scan instead.
+void* cssscan_alloc(yy_size_t size, yyscan_t scanner) {
+    return cssscan_get_extra(scanner)->pool->allocate(size);
+}
+
+void* cssscan_realloc(void*, yy_size_t, yyscan_t) { throw cssfilter::ScanBufferOverflow(); }
+
+void cssscan_free(void* block, yyscan_t scanner) { cssscan_get_extra(scanner)->pool->release(block); }
+
+namespace cssfilter {
+
+namespace {
+
+constexpr int kReadPiece = 8192;
+
+}  // namespace
+
+int readInput(ScanState& state, char* buffer, int maxSize) {
+    const std::size_t left = state.input.size() - state.readPosition;
+    const std::size_t room = static_cast<std::size_t>(std::clamp(maxSize, 0, kReadPiece));
+    const std::size_t count = std::min(left, room);
+    std::memcpy(buffer, state.input.data() + state.readPosition, count);
+    state.readPosition += count;
+    return static_cast<int>(count);
+}
+
+void echoUnmatched(ScanState& state, char byte) {
+    if (state.echoCapture != nullptr) {
+        state.echoCapture->push_back(byte);
+        return;
+    }
+    static_cast<void>(std::fputc(static_cast<unsigned char>(byte), stdout));
+}
+
+void startSkippedAtRule(ScanState& state) { state.skipDepth = 0; }
+
+void openSkippedBlock(ScanState& state) {
+    if (state.skipDepth < INT_MAX) ++state.skipDepth;
+}
+
+bool closeSkippedBlock(ScanState& state) {
+    if (state.skipDepth > INT_MIN) --state.skipDepth;
+    return state.skipDepth <= 0;
+}
+
+int reachEndOfInput(ScanState& state) {
+    if (state.hook != nullptr) state.hook->endOfInput();
+    return 0;
+}
+
+void scannerFailure(const char*) { throw ScanBufferOverflow(); }
+
+Scanner::Scanner(ParsePool& pool, EndOfInputHook* hook) {
+    state_.pool = &pool;
+    state_.hook = hook;
+}
+
+Scanner::~Scanner() { destroyScanner(); }
+
+void Scanner::destroyScanner() {
+    if (scanner_ == nullptr) return;
+    cssscan_lex_destroy(scanner_);
+    scanner_ = nullptr;
+}
+
+bool Scanner::setInput(const char* text) {
+    destroyScanner();
+    state_.input.assign(text == nullptr ? "" : text);
+    state_.readPosition = 0;
+    state_.commentReturn = 0;
+    state_.skipDepth = 0;
+    overflowed_ = false;
+    yyscan_t created = nullptr;
+    if (cssscan_lex_init_extra(&state_, &created) != 0) throw std::bad_alloc();
+    scanner_ = created;
+    return !state_.input.empty();
+}
+
+int Scanner::nextToken() {
+    if (scanner_ == nullptr || overflowed_) return 0;
+    try {
+        return cssscan_lex(scanner_);
+    } catch (const ScanBufferOverflow&) {
+        // flex's state is unusable now; nothing scans again until the next
+        // input, and the parser sees an end of input.
+        overflowed_ = true;
+        return 0;
+    }
+}
+
+const char* Scanner::tokenText() const {
+    if (scanner_ == nullptr || overflowed_) return "";
+    return cssscan_get_text(scanner_);
+}
+
+std::vector<ScannedToken> scanTokens(const char* text, std::string* echoed) {
+    ParsePool pool;
+    Scanner scanner(pool, nullptr);
+    scanner.captureEcho(echoed);
+    std::vector<ScannedToken> tokens;
+    if (!scanner.setInput(text)) return tokens;
+    for (int kind = scanner.nextToken(); kind != 0; kind = scanner.nextToken())
+        tokens.push_back({kind, scanner.tokenText()});
+    return tokens;
+}
+
+}  // namespace cssfilter

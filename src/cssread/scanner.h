@@ -1,0 +1,63 @@
+// Scanner: the reentrant tokenizer generated from scanner.l, wrapped so that
+// its buffer and state record come from a ParsePool and its failures never
+// leave it. One Scanner serves one parse.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cssread/scan_state.h"
+
+namespace cssfilter {
+
+class ParsePool;
+
+class Scanner {
+public:
+    // The hook (may be null) is told at every end of input.
+    Scanner(ParsePool& pool, EndOfInputHook* hook);
+    Scanner(const Scanner&) = delete;
+    Scanner& operator=(const Scanner&) = delete;
+    ~Scanner();
+
+    // Copies the NUL-terminated text (null counts as empty) without its NUL
+    // and starts a fresh scan over it: context TopLevel, empty buffer. True
+    // when the copy holds at least one byte.
+    bool setInput(const char* text);
+
+    // Scans the next token: its kind (a character code or a TOK_ value of
+    // grammar.hpp), 0 at the end of the input and on every later call. A token
+    // that needs more than the buffer's 16,383 bytes ends the input early and
+    // marks the scan as overflowed. Throws std::bad_alloc if the buffer cannot
+    // be allocated.
+    int nextToken();
+    // The NUL-terminated text of the token just returned; valid until the
+    // next call of nextToken. Empty after an overflow.
+    const char* tokenText() const;
+    // True once a token has exceeded the buffer.
+    bool overflowed() const { return overflowed_; }
+
+    // Tests: collect the echoed unmatched bytes in `sink` instead of stdout.
+    void captureEcho(std::string* sink) { state_.echoCapture = sink; }
+
+private:
+    void destroyScanner();
+
+    ScanState state_;
+    void* scanner_ = nullptr;  // flex's yyscan_t
+    bool overflowed_ = false;
+};
+
+struct ScannedToken {
+    int kind;
+    std::string text;
+};
+
+// Tokens of a whole text up to (not including) the end, for tests and the
+// tool; unmatched bytes go to `echoed` when it is not null, else to stdout.
+std::vector<ScannedToken> scanTokens(const char* text, std::string* echoed = nullptr);
+
+// The grammar's name of a token kind: "IDENT", "';'", "end of file", ...
+const char* tokenKindName(int kind);
+
+}  // namespace cssfilter

@@ -1,0 +1,44 @@
+#include "cssread/sheet_dump.h"
+
+namespace cssfilter {
+
+namespace {
+
+const char* kindName(SelectorKind kind) {
+    switch (kind) {
+        case SelectorKind::Simple: return "simple";
+        case SelectorKind::Universal: return "universal";
+        case SelectorKind::Class: return "class";
+        case SelectorKind::Contextual: return "contextual";
+        case SelectorKind::None: break;
+    }
+    return "none";
+}
+
+}  // namespace
+
+std::string dumpStyleSheet(const StyleSheet& styleSheet) {
+    std::string dump;
+    for (const std::string& text : styleSheet.imports()) dump += "import " + text + "\n";
+    for (const std::string& text : styleSheet.fontDefinitions()) dump += "font-definition " + text + "\n";
+    for (const CssRule* rule : styleSheet.rules()) {
+        dump += "rule\n";
+        for (const Selector* selector : rule->selectors()) {
+            if (selector == nullptr) {
+                dump += "  selector (null)\n";
+                continue;
+            }
+            dump += std::string("  selector ") + kindName(selector->kind()) + ": " + selector->text() + "\n";
+        }
+        for (const Declaration* declaration : rule->declarations()) {
+            const PropertyId id = declaration->propertyId();
+            const char* name = propertyNameOf(id);
+            dump += "  declaration " + std::to_string(id);
+            if (name != nullptr) dump += std::string(" ") + name;
+            dump += ": " + declaration->valueText() + "\n";
+        }
+    }
+    return dump;
+}
+
+}  // namespace cssfilter
