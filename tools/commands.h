@@ -20,6 +20,7 @@ constexpr int exitIo = 3;
 
 int runInfo(int argc, char** argv);
 int runExport(int argc, char** argv);
+int runMakeDoc(int argc, char** argv);
 
 // Prints "result: Name (code)" on standard output.
 void printResult(int code);

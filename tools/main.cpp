@@ -13,6 +13,7 @@ namespace {
 constexpr Command commands[] = {
     {"info", "", "print the filter's description (GetFilterInfo)", runInfo},
     {"export", "FILE", "export the styles of a host document file as CSS (VN_Ex_Export)", runExport},
+    {"make-doc", "JSON OUT", "write the host document that a JSON description gives", runMakeDoc},
 };
 
 void printUsage(std::FILE* to) {

@@ -1,0 +1,466 @@
+// cssfilter make-doc FILE.json OUT: a host document described in JSON,
+// written as the binary document stream that export reads.
+//
+// The description names every record field as the host does:
+//
+//   {"styles": [
+//      {"name": "Heading 1", "kind": "paragraph", "paraFlags": ["center"],
+//       "spaceBefore": 240, "faceName": "Arial", "fontHeight": -320,
+//       "fontWeight": 700, "textColor": "#800000"},
+//      {"name": "Emphasis", "kind": "character", "baseStyle": 2,
+//       "charMask": ["italic", "textColor"], "italic": 1, "textColor": "#0000ff"}]}
+//
+// Numbers may be written as JSON numbers or as "0x..." strings. Colours take
+// "#rrggbb", "automatic", "window" or "none"; masks and flag words take a
+// list of names; kind and listType take names. Unnamed fields are 0, except
+// listType (1, no list), textColor (automatic) and backColor (none).
+// Document-level keys override the stream's layout for broken fixtures.
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "filter/hostrecords.h"
+#include "platform/win32.h"
+#include "tools/commands.h"
+
+namespace cssfilter::tool {
+
+namespace {
+
+using Json = nlohmann::json;
+using Bytes = std::vector<std::uint8_t>;
+
+// A description error, with the path of the offending value.
+struct DescriptionError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void fail(const std::string& where, const std::string& what) {
+    throw DescriptionError(where + ": " + what);
+}
+
+// An integer in [low, high], from a JSON number or a "0x..." string.
+std::int64_t integer(const Json& value, const std::string& where, std::int64_t low, std::int64_t high) {
+    std::int64_t n = 0;
+    if (value.is_number_integer()) {
+        n = value.get<std::int64_t>();
+    } else if (value.is_string() && value.get<std::string>().rfind("0x", 0) == 0) {
+        const std::string text = value.get<std::string>();
+        if (text.size() < 3 || text.size() > 10 ||
+            text.find_first_not_of("0123456789abcdefABCDEF", 2) != text.npos)
+            fail(where, "bad hexadecimal number \"" + text + "\"");
+        n = static_cast<std::int64_t>(std::stoull(text.substr(2), nullptr, 16));
+    } else {
+        fail(where, "expected an integer");
+    }
+    if (n < low || n > high) fail(where, "value " + std::to_string(n) + " out of range");
+    return n;
+}
+
+// Either a number or a list of names, each giving bits.
+std::uint32_t bits(const Json& value, const std::string& where,
+                   const std::map<std::string, std::uint32_t>& names, std::int64_t high) {
+    if (!value.is_array()) return static_cast<std::uint32_t>(integer(value, where, 0, high));
+    std::uint32_t result = 0;
+    for (const Json& item : value) {
+        if (!item.is_string() || names.count(item.get<std::string>()) == 0)
+            fail(where, "unknown name " + item.dump());
+        result |= names.at(item.get<std::string>());
+    }
+    return result;
+}
+
+std::uint32_t color(const Json& value, const std::string& where) {
+    if (value.is_string()) {
+        const std::string text = value.get<std::string>();
+        if (text == "automatic") return hostColor::automatic;
+        if (text == "window") return hostColor::window;
+        if (text == "none") return hostColor::none;
+        if (text.size() == 7 && text[0] == '#' &&
+            text.find_first_not_of("0123456789abcdefABCDEF", 1) == text.npos) {
+            const auto rgb = static_cast<std::uint32_t>(std::stoul(text.substr(1), nullptr, 16));
+            return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+        }
+        if (text.rfind("0x", 0) != 0) fail(where, "expected #rrggbb, automatic, window, none or a number");
+    }
+    return static_cast<std::uint32_t>(integer(value, where, 0, 0xFFFFFFFF));
+}
+
+// UTF-8 to UTF-16; refuses malformed text.
+std::u16string utf16(const std::string& text, const std::string& where) {
+    std::u16string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int extra = lead < 0x80         ? 0
+                          : (lead >> 5) == 6  ? 1
+                          : (lead >> 4) == 14 ? 2
+                          : (lead >> 3) == 30 ? 3
+                                              : -1;
+        if (extra < 0 || text.size() - i <= static_cast<std::size_t>(extra)) fail(where, "malformed UTF-8");
+        std::uint32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) fail(where, "malformed UTF-8");
+            code = (code << 6) | (next & 0x3F);
+        }
+        i += static_cast<std::size_t>(extra) + 1;
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (code >> 10));
+            out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(code);
+        }
+    }
+    return out;
+}
+
+void appendU16(Bytes& out, std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+void appendU32(Bytes& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+Bytes utf16Bytes(const std::u16string& text) {
+    Bytes out;
+    for (char16_t unit : text) appendU16(out, static_cast<std::uint16_t>(unit));
+    return out;
+}
+
+enum class Width { u8, i16, u16, u32 };
+
+struct Field {
+    std::size_t offset;
+    Width width;
+};
+
+const std::map<std::string, Field>& plainFields() {
+    static const std::map<std::string, Field> fields = {
+        {"baseStyle", {rec::baseStyle, Width::i16}},
+        {"fontHeight", {rec::fontHeight, Width::i16}},
+        {"fontWeight", {rec::fontWeight, Width::i16}},
+        {"italic", {rec::italic, Width::u8}},
+        {"underline", {rec::underline, Width::u8}},
+        {"strikeout", {rec::strikeout, Width::u8}},
+        {"leftIndent", {rec::leftIndent, Width::i16}},
+        {"rightIndent", {rec::rightIndent, Width::i16}},
+        {"firstIndent", {rec::firstIndent, Width::i16}},
+        {"spaceBefore", {rec::spaceBefore, Width::i16}},
+        {"spaceAfter", {rec::spaceAfter, Width::i16}},
+        {"borderWidth", {rec::borderWidth, Width::u16}},
+        {"borderDistance", {rec::borderDistance, Width::u16}},
+        {"listAux1", {rec::listAux1, Width::u16}},
+        {"listSeparator", {rec::listSeparator, Width::u8}},
+        {"listAux2", {rec::listAux2, Width::u16}},
+        {"listAux3", {rec::listAux3, Width::u16}},
+        {"listAux4", {rec::listAux4, Width::u16}},
+        {"listAux5", {rec::listAux5, Width::u16}},
+        {"bulletChar", {rec::bulletChar, Width::u8}},
+        {"listAux6", {rec::listAux6, Width::u16}},
+    };
+    return fields;
+}
+
+const std::map<std::string, std::uint32_t> kCharMaskNames = {
+    {"faceName", charBit::faceName},     {"fontHeight", charBit::fontHeight},
+    {"fontWeight", charBit::fontWeight}, {"italic", charBit::italic},
+    {"underline", charBit::underline},   {"strikeout", charBit::strikeout},
+    {"textColor", charBit::textColor},   {"backColor", charBit::backColor},
+};
+
+const std::map<std::string, std::uint32_t> kParaMaskNames = {
+    {"paraFlags", paraBit::paraFlags},         {"leftIndent", paraBit::leftIndent},
+    {"rightIndent", paraBit::rightIndent},     {"firstIndent", paraBit::firstIndent},
+    {"spaceBefore", paraBit::spaceBefore},     {"spaceAfter", paraBit::spaceAfter},
+    {"lineSpacing", paraBit::lineSpacing},     {"borderFlags", paraBit::borderFlags},
+    {"borderWidth", paraBit::borderWidth},     {"borderDistance", paraBit::borderDistance},
+    {"listType", paraBit::listType},           {"numberedList", paraBit::numberedList},
+    {"listAux5", paraBit::listAux5},           {"bulletChar", paraBit::bulletChar},
+    {"listSeparator", paraBit::listSeparator},
+};
+
+const std::map<std::string, std::uint32_t> kParaFlagNames = {
+    {"left", paraFlag::alignLeft},
+    {"right", paraFlag::alignRight},
+    {"center", paraFlag::alignCenter},
+    {"justify", paraFlag::alignJustify},
+    {"keepTogether", paraFlag::keepTogether},
+};
+
+const std::map<std::string, std::uint32_t> kBorderNames = {
+    {"left", borderBit::left},     {"right", borderBit::right},   {"top", borderBit::top},
+    {"bottom", borderBit::bottom}, {"single", borderBit::single}, {"double", borderBit::doubleLine},
+};
+
+const std::map<std::string, std::uint32_t> kListTypeNames = {
+    {"unset", listKind::unset},
+    {"none", listKind::none},
+    {"bulleted", listKind::bulleted},
+    {"decimal", listKind::decimal},
+    {"lower-alpha", listKind::lowerAlpha},
+    {"upper-alpha", listKind::upperAlpha},
+    {"upper-roman", listKind::upperRoman},
+    {"lower-roman", listKind::lowerRoman},
+};
+
+const std::map<std::string, std::uint32_t> kKindNames = {
+    {"paragraph", styleKind::paragraph}, {"character", styleKind::character}, {"other", 0}};
+
+// The ANSI face name (at most 32 bytes) and its UTF-16 twin.
+void writeFaceName(Bytes& fixed, const Json& value, const std::string& where) {
+    if (!value.is_string()) fail(where, "expected a string");
+    const std::u16string wide = utf16(value.get<std::string>(), where);
+    std::string ansi;
+    if (!wide.empty()) {
+        const auto* units = reinterpret_cast<const WCHAR*>(wide.data());
+        const int n = WideCharToMultiByte(CP_ACP, 0, units, static_cast<int>(wide.size()), nullptr, 0,
+                                          nullptr, nullptr);
+        ansi.resize(static_cast<std::size_t>(n > 0 ? n : 0));
+        if (n <= 0 || WideCharToMultiByte(CP_ACP, 0, units, static_cast<int>(wide.size()), ansi.data(), n,
+                                          nullptr, nullptr) != n)
+            fail(where, "has no ANSI form");
+    }
+    if (ansi.size() > rec::faceNameBytes) fail(where, "longer than 32 bytes");
+    for (std::size_t i = 0; i < ansi.size(); ++i)
+        fixed[rec::faceName + i] = static_cast<std::uint8_t>(ansi[i]);
+    std::vector<WCHAR> twin(rec::faceNameWBytes / 2, 0);
+    if (!ansi.empty())
+        MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), twin.data(),
+                            static_cast<int>(twin.size()));
+    for (std::size_t i = 0; i < twin.size(); ++i)
+        writeU16(fixed.data(), rec::faceNameW + 2 * i, static_cast<std::uint16_t>(twin[i]));
+}
+
+Bytes styleRecord(const Json& style, const std::string& where) {
+    if (!style.is_object()) fail(where, "expected an object");
+    Bytes fixed(rec::fixedPartSize, 0);
+    writeU16(fixed.data(), rec::listType, listKind::none);
+    writeU32(fixed.data(), rec::textColor, hostColor::automatic);
+    writeU32(fixed.data(), rec::backColor, hostColor::none);
+    writeU16(fixed.data(), rec::styleKind, styleKind::paragraph);
+    std::u16string name;
+    std::optional<std::uint16_t> nameSize;
+    std::optional<std::uint32_t> recordSize;
+
+    for (const auto& [key, value] : style.items()) {
+        const std::string at = where + "." + key;
+        auto found = plainFields().find(key);
+        if (found != plainFields().end()) {
+            const Field& f = found->second;
+            switch (f.width) {
+                case Width::u8:
+                    writeU8(fixed.data(), f.offset, static_cast<std::uint8_t>(integer(value, at, 0, 255)));
+                    break;
+                case Width::i16:
+                case Width::u16:
+                    writeU16(fixed.data(), f.offset,
+                             static_cast<std::uint16_t>(integer(value, at, -32768, 65535)));
+                    break;
+                case Width::u32:
+                    writeU32(fixed.data(), f.offset,
+                             static_cast<std::uint32_t>(integer(value, at, 0, 0xFFFFFFFF)));
+                    break;
+            }
+        } else if (key == "name") {
+            if (!value.is_string()) fail(at, "expected a string");
+            name = utf16(value.get<std::string>(), at);
+        } else if (key == "kind") {
+            writeU16(
+                fixed.data(), rec::styleKind,
+                static_cast<std::uint16_t>(value.is_string() ? bits(Json::array({value}), at, kKindNames, 0)
+                                                             : integer(value, at, 0, 65535)));
+        } else if (key == "faceName") {
+            writeFaceName(fixed, value, at);
+        } else if (key == "textColor" || key == "backColor") {
+            writeU32(fixed.data(), key == "textColor" ? rec::textColor : rec::backColor, color(value, at));
+        } else if (key == "paraFlags") {
+            writeU16(fixed.data(), rec::paraFlags,
+                     static_cast<std::uint16_t>(bits(value, at, kParaFlagNames, 65535)));
+        } else if (key == "borderFlags") {
+            writeU16(fixed.data(), rec::borderFlags,
+                     static_cast<std::uint16_t>(bits(value, at, kBorderNames, 65535)));
+        } else if (key == "lineSpacing") {
+            // A percentage, or {"exact": twips}.
+            if (value.is_object()) {
+                if (value.size() != 1 || !value.contains("exact")) fail(at, "expected {\"exact\": twips}");
+                writeU16(fixed.data(), rec::lineSpacing,
+                         static_cast<std::uint16_t>(
+                             lineSpacingBit::exact |
+                             integer(value["exact"], at + ".exact", 0, lineSpacingBit::valueMask)));
+            } else {
+                writeU16(fixed.data(), rec::lineSpacing,
+                         static_cast<std::uint16_t>(integer(value, at, 0, 65535)));
+            }
+        } else if (key == "listType") {
+            writeU16(fixed.data(), rec::listType,
+                     static_cast<std::uint16_t>(value.is_string()
+                                                    ? bits(Json::array({value}), at, kListTypeNames, 0)
+                                                    : integer(value, at, 0, 65535)));
+        } else if (key == "charMask") {
+            writeU32(fixed.data(), rec::charMask, bits(value, at, kCharMaskNames, 0xFFFFFFFF));
+        } else if (key == "paraMask") {
+            writeU32(fixed.data(), rec::paraMask, bits(value, at, kParaMaskNames, 0xFFFFFFFF));
+        } else if (key == "nameSize") {
+            nameSize = static_cast<std::uint16_t>(integer(value, at, 0, 65535));
+        } else if (key == "recordSize") {
+            recordSize = static_cast<std::uint32_t>(integer(value, at, 0, 0xFFFFFFFF));
+        } else {
+            fail(at, "unknown field");
+        }
+    }
+
+    Bytes nameBytes = utf16Bytes(name);
+    appendU16(nameBytes, 0);
+    Bytes out = fixed;
+    writeU16(out.data(), rec::nameSize, nameSize.value_or(static_cast<std::uint16_t>(nameBytes.size())));
+    out.insert(out.end(), nameBytes.begin(), nameBytes.end());
+    writeU32(out.data(), rec::recordSize, recordSize.value_or(static_cast<std::uint32_t>(out.size())));
+    return out;
+}
+
+Bytes dataBytes(const Json& chunk, const std::string& where) {
+    if (!chunk.contains("data")) return {};
+    if (!chunk["data"].is_string()) fail(where + ".data", "expected a string");
+    const std::string text = chunk["data"].get<std::string>();
+    return Bytes(text.begin(), text.end());
+}
+
+void requireOnly(const Json& object, const std::string& where, std::initializer_list<const char*> keys) {
+    if (!object.is_object()) fail(where, "expected an object");
+    for (const auto& item : object.items()) {
+        bool known = false;
+        for (const char* key : keys) known = known || item.key() == key;
+        if (!known) fail(where + "." + item.key(), "unknown field");
+    }
+}
+
+// The document stream: the 14-byte header, the named sections (or fixed
+// entries), the style table header and the records. Unread table header
+// bytes and the two areas hold 0xEE, so that no reader can depend on them.
+Bytes documentFromJson(const Json& description) {
+    requireOnly(description, "document",
+                {"version", "sections", "fixedEntries", "sectionCount", "sectionsOffset", "fixedCount",
+                 "fixedOffset", "headerLength", "areaA", "areaB", "chunkLength", "styleCount", "styles"});
+    auto number = [&](const char* key, std::int64_t fallback, std::int64_t high) {
+        return description.contains(key) ? integer(description[key], key, 0, high) : fallback;
+    };
+
+    Bytes chunks;
+    std::size_t sectionTotal = 0, fixedTotal = 0;
+    const Json sections = description.value("sections", Json::array({Json{{"name", "Text"}}}));
+    const Json fixedEntries = description.value("fixedEntries", Json::array());
+    if (!sections.is_array() || !fixedEntries.is_array())
+        fail("document", "sections and fixedEntries are lists");
+    if (!fixedEntries.empty()) {
+        for (std::size_t i = 0; i < fixedEntries.size(); ++i) {
+            const std::string at = "fixedEntries[" + std::to_string(i) + "]";
+            requireOnly(fixedEntries[i], at, {"data"});
+            const Bytes data = dataBytes(fixedEntries[i], at);
+            Bytes entry(fixedEntry::headerSize, 0);
+            writeU32(entry.data(), fixedEntry::dataLength, static_cast<std::uint32_t>(data.size()));
+            entry.insert(entry.end(), data.begin(), data.end());
+            chunks.insert(chunks.end(), entry.begin(), entry.end());
+            ++fixedTotal;
+        }
+    } else {
+        for (std::size_t i = 0; i < sections.size(); ++i) {
+            const std::string at = "sections[" + std::to_string(i) + "]";
+            requireOnly(sections[i], at, {"name", "data", "type"});
+            const std::u16string name = utf16(sections[i].value("name", std::string()), at + ".name");
+            const Bytes data = dataBytes(sections[i], at);
+            appendU16(chunks, static_cast<std::uint16_t>(name.size()));
+            appendU16(chunks,
+                      static_cast<std::uint16_t>(sections[i].contains("type")
+                                                     ? integer(sections[i]["type"], at + ".type", 0, 65535)
+                                                     : namedSection::requiredType));
+            const Bytes text = utf16Bytes(name);
+            chunks.insert(chunks.end(), text.begin(), text.end());
+            appendU16(chunks, 0);
+            appendU32(chunks, static_cast<std::uint32_t>(data.size()));
+            chunks.insert(chunks.end(), data.begin(), data.end());
+            ++sectionTotal;
+        }
+    }
+
+    Bytes out(doc::headerSize, 0);
+    const bool fixed = fixedTotal != 0;
+    writeU16(out.data(), doc::version, static_cast<std::uint16_t>(number("version", 1000, 65535)));
+    writeU16(
+        out.data(), doc::sectionCount,
+        static_cast<std::uint16_t>(number("sectionCount", std::max<std::size_t>(sectionTotal, 1), 65535)));
+    writeU32(out.data(), doc::sectionsOffset,
+             static_cast<std::uint32_t>(number("sectionsOffset", doc::headerSize, 0xFFFFFFFF)));
+    writeU16(out.data(), doc::fixedCount,
+             static_cast<std::uint16_t>(number("fixedCount", fixedTotal, 65535)));
+    writeU32(out.data(), doc::fixedOffset,
+             static_cast<std::uint32_t>(number("fixedOffset", fixed ? doc::headerSize : 0, 0xFFFFFFFF)));
+    out.insert(out.end(), chunks.begin(), chunks.end());
+
+    Bytes records;
+    const Json styles = description.value("styles", Json::array());
+    if (!styles.is_array()) fail("styles", "expected a list");
+    for (std::size_t i = 0; i < styles.size(); ++i) {
+        const Bytes record = styleRecord(styles[i], "styles[" + std::to_string(i) + "]");
+        records.insert(records.end(), record.begin(), record.end());
+    }
+    const auto headerLength = static_cast<std::size_t>(number("headerLength", 34, 65535));
+    const auto areaA = static_cast<std::size_t>(number("areaA", 0, 65535));
+    const auto areaB = static_cast<std::size_t>(number("areaB", 0, 65535));
+    const std::size_t recordsAt = styleTable::headerLength + headerLength + areaA + areaB;
+    if (recordsAt < styleTable::styleCount + 2)
+        fail("headerLength", "the table header needs at least 34 bytes");
+    Bytes table(recordsAt, 0xEE);
+    writeU32(table.data(), 0, 0);
+    writeU32(table.data(), styleTable::chunkLength,
+             static_cast<std::uint32_t>(number("chunkLength", recordsAt + records.size(), 0xFFFFFFFF)));
+    writeU16(table.data(), styleTable::headerLength, static_cast<std::uint16_t>(headerLength));
+    writeU16(table.data(), styleTable::areaA, static_cast<std::uint16_t>(areaA));
+    writeU16(table.data(), styleTable::areaB, static_cast<std::uint16_t>(areaB));
+    writeU16(table.data(), styleTable::styleCount,
+             static_cast<std::uint16_t>(number("styleCount", styles.size(), 65535)));
+    out.insert(out.end(), table.begin(), table.end());
+    out.insert(out.end(), records.begin(), records.end());
+    return out;
+}
+
+}  // namespace
+
+int runMakeDoc(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: cssfilter make-doc FILE.json OUT\n");
+        return exitUsage;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "cssfilter: cannot read %s\n", argv[1]);
+        return exitIo;
+    }
+    Bytes document;
+    try {
+        document = documentFromJson(Json::parse(in));
+    } catch (const Json::exception& error) {
+        std::fprintf(stderr, "cssfilter: %s: %s\n", argv[1], error.what());
+        return exitUsage;
+    } catch (const DescriptionError& error) {
+        std::fprintf(stderr, "cssfilter: %s: %s\n", argv[1], error.what());
+        return exitUsage;
+    }
+    std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(document.data()), static_cast<std::streamsize>(document.size()));
+    if (!out.flush()) {
+        std::fprintf(stderr, "cssfilter: cannot write %s\n", argv[2]);
+        return exitIo;
+    }
+    std::printf("%s: %lu bytes\n", argv[2], static_cast<unsigned long>(document.size()));
+    return exitOk;
+}
+
+}  // namespace cssfilter::tool
