@@ -16,6 +16,7 @@
 // listType (1, no list), textColor (automatic) and backColor (none).
 // Document-level keys override the stream's layout for broken fixtures.
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -319,9 +320,10 @@ Bytes styleRecord(const Json& style, const std::string& where) {
 
     Bytes nameBytes = utf16Bytes(name);
     appendU16(nameBytes, 0);
-    Bytes out = fixed;
-    writeU16(out.data(), rec::nameSize, nameSize.value_or(static_cast<std::uint16_t>(nameBytes.size())));
-    out.insert(out.end(), nameBytes.begin(), nameBytes.end());
+    writeU16(fixed.data(), rec::nameSize, nameSize.value_or(static_cast<std::uint16_t>(nameBytes.size())));
+    Bytes out(fixed.size() + nameBytes.size());
+    std::memcpy(out.data(), fixed.data(), fixed.size());
+    std::memcpy(out.data() + fixed.size(), nameBytes.data(), nameBytes.size());
     writeU32(out.data(), rec::recordSize, recordSize.value_or(static_cast<std::uint32_t>(out.size())));
     return out;
 }
