@@ -122,7 +122,10 @@ BorderCollection collectBorders(const BorrowedDeclarationList* declarations) {
     bool haveCommon = false;
     int common = kStyleNotGiven;
     for (int side = 0; side < kSideCount; ++side) {
-        if (width[side] < 0) continue;
+        if (width[side] < 0) {
+            width[side] = -1;  // a size keyword (-220) counts as not given, too
+            continue;
+        }
         result.given = true;
         if (width[side] > 0 && style[side] == kStyleNoLine) width[side] = 0;
         if (width[side] == 0) continue;
