@@ -17,7 +17,9 @@ const char* text(const void* value) { return static_cast<const char*>(value); }
 }  // namespace
 
 ParseActions::ParseActions(StyleSheet& styleSheet, ParsePool& pool, ParseObserver* observer)
-    : sheet_(styleSheet), pool_(pool), observer_(observer), scanner_(pool, this) {}
+    : sheet_(styleSheet), pool_(pool), observer_(observer), scanner_(pool, this) {
+    if (observer_ != nullptr) scanner_.captureEcho(observer_->echoCapture());
+}
 
 ParseActions::~ParseActions() = default;
 

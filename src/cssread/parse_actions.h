@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "cssread/parse_pool.h"
 #include "cssread/parse_values.h"
@@ -16,11 +17,12 @@
 namespace cssfilter {
 
 // Test hook: told of every reduction (by rule number) and every growth of the
-// parse stacks.
+// parse stacks; may collect the echoed unmatched bytes instead of stdout.
 class ParseObserver {
 public:
-    virtual void reduced(int rule) = 0;
+    virtual void reduced(int rule) {}
     virtual void stackGrown(std::size_t bytes) {}
+    virtual std::string* echoCapture() { return nullptr; }
 
 protected:
     ~ParseObserver() = default;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace cssfilter {
 
@@ -11,10 +12,14 @@ ParsePool::~ParsePool() { releaseAll(); }
 
 void* ParsePool::allocate(std::size_t size) {
     if (size == 0) return nullptr;
-    blocks_.reserve(blocks_.size() + 1);  // may throw; nothing allocated yet
     void* block = std::malloc(size);
     if (block == nullptr) throw std::bad_alloc();
-    blocks_.push_back(block);
+    try {
+        blocks_.push_back(block);
+    } catch (...) {
+        std::free(block);
+        throw;
+    }
     return block;
 }
 

@@ -1,0 +1,13 @@
+#include <thread>
+
+#include "cssread/concurrent.h"
+
+namespace cssfilter::test {
+
+void runConcurrently(const std::function<void()>& first, const std::function<void()>& second) {
+    std::thread other(second);
+    first();
+    other.join();
+}
+
+}  // namespace cssfilter::test
