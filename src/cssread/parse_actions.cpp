@@ -10,9 +10,13 @@ namespace cssfilter {
 
 namespace {
 
-const ModelFactory& factory() { return ModelFactory::instance(); }
+const ModelFactory& factory() {
+    return ModelFactory::instance();
+}
 
-const char* text(const void* value) { return static_cast<const char*>(value); }
+const char* text(const void* value) {
+    return static_cast<const char*>(value);
+}
 
 }  // namespace
 
@@ -34,7 +38,9 @@ void* ParseActions::allocateStack(std::size_t bytes) {
     return block;
 }
 
-void* ParseActions::tokenText() { return pool_.duplicate(scanner_.tokenText()); }
+void* ParseActions::tokenText() {
+    return pool_.duplicate(scanner_.tokenText());
+}
 
 void* ParseActions::idText() {
     const char* identifier = scanner_.tokenText();
@@ -45,13 +51,21 @@ void* ParseActions::idText() {
     return id;
 }
 
-void* ParseActions::duplicate(void* value) { return pool_.duplicate(text(value)); }
+void* ParseActions::duplicate(void* value) {
+    return pool_.duplicate(text(value));
+}
 
-void ParseActions::addRule(void* rule) { sheet_.addRule(values_.take<CssRule>(rule)); }
+void ParseActions::addRule(void* rule) {
+    sheet_.addRule(values_.take<CssRule>(rule));
+}
 
-void ParseActions::addImport(void* value) { sheet_.addImport(text(value)); }
+void ParseActions::addImport(void* value) {
+    sheet_.addImport(text(value));
+}
 
-void ParseActions::addFontDefinition(void* value) { sheet_.addFontDefinition(text(value)); }
+void ParseActions::addFontDefinition(void* value) {
+    sheet_.addFontDefinition(text(value));
+}
 
 // The rule takes the selectors and every pending declaration; the
 // placeholder list (always empty) is destroyed.
@@ -102,7 +116,9 @@ void* ParseActions::universalSelector() {
     return values_.adopt(std::move(selector));
 }
 
-void* ParseActions::declarationList() { return values_.adopt(factory().createDeclarationList()); }
+void* ParseActions::declarationList() {
+    return values_.adopt(factory().createDeclarationList());
+}
 
 void* ParseActions::declaration(void* name, void* valueText) {
     addPendingDeclaration(text(name), text(valueText));
@@ -143,6 +159,8 @@ void ParseActions::addLonghand(PropertyId property, const char* valueText) {
     if (declaration != nullptr) pending_.append(std::move(declaration));
 }
 
-void ParseActions::endOfInput() { pending_.clear(); }
+void ParseActions::endOfInput() {
+    pending_.clear();
+}
 
 }  // namespace cssfilter

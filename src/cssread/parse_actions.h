@@ -19,17 +19,17 @@ namespace cssfilter {
 // Test hook: told of every reduction (by rule number) and every growth of the
 // parse stacks; may collect the echoed unmatched bytes instead of stdout.
 class ParseObserver {
-public:
+  public:
     virtual void reduced(int rule) {}
     virtual void stackGrown(std::size_t bytes) {}
     virtual std::string* echoCapture() { return nullptr; }
 
-protected:
+  protected:
     ~ParseObserver() = default;
 };
 
 class ParseActions final : private EndOfInputHook {
-public:
+  public:
     // The pool must outlive the actions; the observer may be null.
     ParseActions(StyleSheet& styleSheet, ParsePool& pool, ParseObserver* observer);
     ParseActions(const ParseActions&) = delete;
@@ -82,7 +82,7 @@ public:
 
     std::size_t pendingCount() const { return pending_.size(); }
 
-private:
+  private:
     // Destroys the pending declarations, last to first.
     void endOfInput() override;
     void addLonghand(PropertyId property, const char* valueText);

@@ -8,7 +8,9 @@
 
 namespace cssfilter {
 
-ParsePool::~ParsePool() { releaseAll(); }
+ParsePool::~ParsePool() {
+    releaseAll();
+}
 
 void* ParsePool::allocate(std::size_t size) {
     if (size == 0) return nullptr;

@@ -10,7 +10,7 @@
 namespace cssfilter {
 
 class ParsePool {
-public:
+  public:
     ParsePool() = default;
     ParsePool(const ParsePool&) = delete;
     ParsePool& operator=(const ParsePool&) = delete;
@@ -32,7 +32,7 @@ public:
 
     std::size_t blockCount() const { return blocks_.size(); }
 
-private:
+  private:
     std::vector<void*> blocks_;
 };
 

@@ -18,7 +18,7 @@
 namespace cssfilter {
 
 class ParseValues {
-public:
+  public:
     ParseValues() = default;
     ParseValues(const ParseValues&) = delete;
     ParseValues& operator=(const ParseValues&) = delete;
@@ -60,7 +60,7 @@ public:
     void clear() noexcept;
     std::size_t size() const { return entries_.size(); }
 
-private:
+  private:
     using Entry = std::variant<std::unique_ptr<Selector>, std::unique_ptr<SelectorList>,
                                std::unique_ptr<DeclarationList>, std::unique_ptr<CssRule>>;
 
@@ -68,16 +68,17 @@ private:
         return std::visit([](const auto& object) -> void* { return object.get(); }, entry);
     }
 
-    // Searches from the most recent entry: values are taken in about the
-    // order they were made.
-    // The index of the entry at that address, or kNone.
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    // The index of the entry at that address, or kNone. Searches from the most
+    // recent entry: values are taken soon after they are made.
     std::size_t indexOf(void* value) const {
         if (value == nullptr) return kNone;
         for (std::size_t index = entries_.size(); index > 0; --index)
             if (addressOf(entries_[index - 1]) == value) return index - 1;
         return kNone;
     }
+    // The same, and only when the entry holds a T.
     template <class T>
     std::size_t find(void* value) const {
         const std::size_t index = indexOf(value);

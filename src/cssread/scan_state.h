@@ -13,10 +13,10 @@ class ParsePool;
 
 // Told each time the scanner reaches the end of its input.
 class EndOfInputHook {
-public:
+  public:
     virtual void endOfInput() = 0;
 
-protected:
+  protected:
     ~EndOfInputHook() = default;
 };
 
@@ -28,10 +28,10 @@ struct ScanBufferOverflow {};
 struct ScanState {
     ParsePool* pool = nullptr;
     EndOfInputHook* hook = nullptr;
-    std::string input;             // the input copy, without a terminating NUL
-    std::size_t readPosition = 0;  // next byte of the copy to move into the buffer
-    int commentReturn = 0;         // start condition a comment resumes
-    int skipDepth = 0;             // braces open in a skipped at-rule; saturates
+    std::string input;                   // the input copy, without a terminating NUL
+    std::size_t readPosition = 0;        // next byte of the copy to move into the buffer
+    int commentReturn = 0;               // start condition a comment resumes
+    int skipDepth = 0;                   // braces open in a skipped at-rule; saturates
     std::string* echoCapture = nullptr;  // tests: collects echoed bytes instead of stdout
 };
 

@@ -15,9 +15,13 @@ void* cssscan_alloc(yy_size_t size, yyscan_t scanner) {
     return cssscan_get_extra(scanner)->pool->allocate(size);
 }
 
-void* cssscan_realloc(void*, yy_size_t, yyscan_t) { throw cssfilter::ScanBufferOverflow(); }
+void* cssscan_realloc(void*, yy_size_t, yyscan_t) {
+    throw cssfilter::ScanBufferOverflow();
+}
 
-void cssscan_free(void* block, yyscan_t scanner) { cssscan_get_extra(scanner)->pool->release(block); }
+void cssscan_free(void* block, yyscan_t scanner) {
+    cssscan_get_extra(scanner)->pool->release(block);
+}
 
 namespace cssfilter {
 
@@ -44,7 +48,9 @@ void echoUnmatched(ScanState& state, char byte) {
     static_cast<void>(std::fputc(static_cast<unsigned char>(byte), stdout));
 }
 
-void startSkippedAtRule(ScanState& state) { state.skipDepth = 0; }
+void startSkippedAtRule(ScanState& state) {
+    state.skipDepth = 0;
+}
 
 void openSkippedBlock(ScanState& state) {
     if (state.skipDepth < INT_MAX) ++state.skipDepth;
@@ -60,14 +66,18 @@ int reachEndOfInput(ScanState& state) {
     return 0;
 }
 
-void scannerFailure(const char*) { throw ScanBufferOverflow(); }
+void scannerFailure(const char*) {
+    throw ScanBufferOverflow();
+}
 
 Scanner::Scanner(ParsePool& pool, EndOfInputHook* hook) {
     state_.pool = &pool;
     state_.hook = hook;
 }
 
-Scanner::~Scanner() { destroyScanner(); }
+Scanner::~Scanner() {
+    destroyScanner();
+}
 
 void Scanner::destroyScanner() {
     if (scanner_ == nullptr) return;

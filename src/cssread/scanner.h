@@ -13,7 +13,7 @@ namespace cssfilter {
 class ParsePool;
 
 class Scanner {
-public:
+  public:
     // The hook (may be null) is told at every end of input.
     Scanner(ParsePool& pool, EndOfInputHook* hook);
     Scanner(const Scanner&) = delete;
@@ -40,7 +40,7 @@ public:
     // Tests: collect the echoed unmatched bytes in `sink` instead of stdout.
     void captureEcho(std::string* sink) { state_.echoCapture = sink; }
 
-private:
+  private:
     void destroyScanner();
 
     ScanState state_;

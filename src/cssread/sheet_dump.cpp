@@ -6,11 +6,16 @@ namespace {
 
 const char* kindName(SelectorKind kind) {
     switch (kind) {
-        case SelectorKind::Simple: return "simple";
-        case SelectorKind::Universal: return "universal";
-        case SelectorKind::Class: return "class";
-        case SelectorKind::Contextual: return "contextual";
-        case SelectorKind::None: break;
+        case SelectorKind::Simple:
+            return "simple";
+        case SelectorKind::Universal:
+            return "universal";
+        case SelectorKind::Class:
+            return "class";
+        case SelectorKind::Contextual:
+            return "contextual";
+        case SelectorKind::None:
+            break;
     }
     return "none";
 }

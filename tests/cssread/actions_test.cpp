@@ -19,7 +19,8 @@ void expectDumps(const Case* cases, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         StyleSheet sheet;
         EXPECT_EQ(parseStyleSheet(cases[i].input, sheet), 0) << "row " << i;
-        EXPECT_EQ(dumpStyleSheet(sheet), cases[i].dump) << "row " << i << ": input «" << cases[i].input << "»";
+        EXPECT_EQ(dumpStyleSheet(sheet), cases[i].dump)
+            << "row " << i << ": input «" << cases[i].input << "»";
     }
 }
 
@@ -50,15 +51,19 @@ TEST(ParseActions, GenericDeclarations) {
          "rule\n  selector simple: p\n  declaration 39 font-weight: 700\n  declaration 24 color: red\n"
          "  declaration 0: underline\n"},
         // only the first term counts; a separate sign makes the value null
-        {"p { font-family: \"Times New Roman\", serif; margin-top: +2pt; z-index: 10; text-indent: -1em 2em }",
-         "rule\n  selector simple: p\n  declaration 33 font-family: Times New Roman\n  declaration 77 text-indent: -1em\n"},
+        {"p { font-family: \"Times New Roman\", serif; margin-top: +2pt; z-index: 10; text-indent: -1em 2em "
+         "}",
+         "rule\n  selector simple: p\n  declaration 33 font-family: Times New Roman\n  declaration 77 "
+         "text-indent: -1em\n"},
         {"p { color: #ABC; background-color: rgb(1,2,3); x-y: url(a.gif); width: 0; border-top: 'a' }",
-         "rule\n  selector simple: p\n  declaration 24 color: #ABC\n  declaration 2 background-color: rgb(1,2,3)\n"
+         "rule\n  selector simple: p\n  declaration 24 color: #ABC\n  declaration 2 background-color: "
+         "rgb(1,2,3)\n"
          "  declaration 0: url(a.gif)\n  declaration 86 width: 0\n  declaration 93 border-top: a\n"},
         {"p { font-size: +2pt; margin: -1pt +2pt }",
          "rule\n  selector simple: p\n  declaration 34 font-size: 2pt\n  declaration 47 margin-top: -1pt\n"},
         {"p { font-size: Small; font-family: Arial, serif }",
-         "rule\n  selector simple: p\n  declaration 34 font-size: Small\n  declaration 33 font-family: Arial\n"},
+         "rule\n  selector simple: p\n  declaration 34 font-size: Small\n  declaration 33 font-family: "
+         "Arial\n"},
     };
     expectDumps(cases, std::size(cases));
 }
@@ -67,7 +72,8 @@ TEST(ParseActions, Shorthands) {
     const Case cases[] = {
         {"em, strong { margin: 1pt 2pt 3pt 4pt; padding: 5pt }",
          "rule\n  selector simple: em\n  selector simple: strong\n  declaration 47 margin-top: 1pt\n"
-         "  declaration 50 margin-left: 2pt\n  declaration 48 margin-right: 3pt\n  declaration 49 margin-bottom: 4pt\n"
+         "  declaration 50 margin-left: 2pt\n  declaration 48 margin-right: 3pt\n  declaration 49 "
+         "margin-bottom: 4pt\n"
          "  declaration 61 padding-top: 5pt\n"},
         {"p { padding: 1pt 2pt 3pt 4pt; border-width: 0 1px 2px 3px }",
          "rule\n  selector simple: p\n  declaration 61 padding-top: 1pt\n  declaration 64 padding-left: 2pt\n"
@@ -75,8 +81,10 @@ TEST(ParseActions, Shorthands) {
          "  declaration 16 border-top-width: 0\n  declaration 19 border-left-width: 1px\n"
          "  declaration 17 border-right-width: 2px\n  declaration 18 border-bottom-width: 3px\n"},
         {"p { font: italic small-caps bolder large/normal 'A B', C }",
-         "rule\n  selector simple: p\n  declaration 37 font-style: italic\n  declaration 38 font-variant: small-caps\n"
-         "  declaration 39 font-weight: bolder\n  declaration 34 font-size: large\n  declaration 33 font-family: A B\n"},
+         "rule\n  selector simple: p\n  declaration 37 font-style: italic\n  declaration 38 font-variant: "
+         "small-caps\n"
+         "  declaration 39 font-weight: bolder\n  declaration 34 font-size: large\n  declaration 33 "
+         "font-family: A B\n"},
         {"p { font: bold 12pt/14pt Arial, serif }",
          "rule\n  selector simple: p\n  declaration 39 font-weight: bold\n  declaration 34 font-size: 12pt\n"
          "  declaration 43 line-height: 14pt\n  declaration 33 font-family: Arial\n"},
@@ -92,7 +100,8 @@ TEST(ParseActions, Shorthands) {
         {"p { background: center left red fixed }",
          "rule\n  selector simple: p\n  declaration 1 background-attachment: fixed\n"},
         {"p { border: 1px solid #000 }",
-         "rule\n  selector simple: p\n  declaration 16 border-top-width: 1px\n  declaration 92 border-style: solid\n"
+         "rule\n  selector simple: p\n  declaration 16 border-top-width: 1px\n  declaration 92 border-style: "
+         "solid\n"
          "  declaration 91 border-color: #000\n"},
         {"p { border: thick red rgb(1,2,3) }",
          "rule\n  selector simple: p\n  declaration 16 border-top-width: thick\n"

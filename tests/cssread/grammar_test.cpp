@@ -10,7 +10,7 @@ namespace cssfilter {
 namespace {
 
 class Reductions final : public ParseObserver {
-public:
+  public:
     void reduced(int rule) override { rules.push_back(rule); }
     std::vector<int> rules;
 };
@@ -55,7 +55,8 @@ TEST(Grammar, ReductionSequences) {
         Reductions observed;
         StyleSheet sheet;
         EXPECT_EQ(parseStyleSheet(cases[i].input, sheet, &observed), 0) << "row " << i;
-        EXPECT_EQ(joined(observed.rules), cases[i].reductions) << "row " << i << ": input «" << cases[i].input << "»";
+        EXPECT_EQ(joined(observed.rules), cases[i].reductions)
+            << "row " << i << ": input «" << cases[i].input << "»";
     }
 }
 

@@ -13,7 +13,7 @@ namespace cssfilter {
 namespace {
 
 class EchoCapture final : public ParseObserver {
-public:
+  public:
     std::string* echoCapture() override { return &echoed; }
     std::string echoed;
 };
@@ -75,7 +75,7 @@ TEST(ScannerLimit, SkippedTextHasNoLimit) {
 }
 
 class StackWatch final : public ParseObserver {
-public:
+  public:
     void stackGrown(std::size_t) override { ++growths; }
     int growths = 0;
 };
@@ -83,7 +83,8 @@ public:
 TEST(ParseStacks, ThousandsOfRulesNeverGrowTheStacks) {
     std::string text;
     for (int i = 0; i < 5000; ++i)
-        text += "a" + std::to_string(i) + ", b c.d:link { margin: 1pt 2pt 3pt 4pt; font: bold 12pt/14pt x, y }\n";
+        text +=
+            "a" + std::to_string(i) + ", b c.d:link { margin: 1pt 2pt 3pt 4pt; font: bold 12pt/14pt x, y }\n";
     StackWatch watch;
     StyleSheet sheet;
     EXPECT_EQ(parseStyleSheet(text.c_str(), sheet, &watch), 0);
@@ -97,8 +98,9 @@ std::string mixedSheet() {
     std::string text = "@import url(a.css); @fontdef 'f.ttf';\n";
     for (int i = 0; i < 300; ++i) {
         const std::string n = std::to_string(i);
-        text += "p" + n + ".c" + n + ", a:link, ul li" + n + " { color: #" + std::string(3, char('a' + i % 6)) +
-                "; margin: " + n + "pt 2pt; font: italic " + n + "pt/1.2 'F " + n + "', serif }\n";
+        text += "p" + n + ".c" + n + ", a:link, ul li" + n + " { color: #" +
+                std::string(3, char('a' + i % 6)) + "; margin: " + n + "pt 2pt; font: italic " + n +
+                "pt/1.2 'F " + n + "', serif }\n";
         text += "/* comment " + n + " */ @media x { q { } } h" + n + " { background: url(b" + n +
                 ".gif) repeat-y; border: 1px solid red; list-style: disc outside; x-" + n + ": y";
         text += (i % 7 == 0) ? " auto }\n" : " }\n";
@@ -117,7 +119,8 @@ TEST(Concurrency, TwoParsesAtOnceMatchTwoInSequence) {
     std::string dumps[2][kRounds];
     auto worker = [&](int side) {
         return [&, side] {
-            for (int round = 0; round < kRounds; ++round) results[side][round] = parse(text, &dumps[side][round]);
+            for (int round = 0; round < kRounds; ++round)
+                results[side][round] = parse(text, &dumps[side][round]);
         };
     };
     test::runConcurrently(worker(0), worker(1));

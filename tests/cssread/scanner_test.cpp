@@ -1,9 +1,9 @@
 // Token sequences of the scanner, context by context.
+#include "cssread/scanner.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "cssread/scanner.h"
 
 namespace cssfilter {
 namespace {
@@ -40,11 +40,14 @@ TEST(Scanner, SelectorsOutsideBlocks) {
         {"a:link", "IDENT a | LINK_PSCLASS :link"},
         {"a :link", "IDENT a | LEADING_LINK_PSCLASS :link"},
         {"A:LINK", "IDENT A | LINK_PSCLASS :LINK"},
-        {"a:visited b:active c:before", "IDENT a | VISITED_PSCLASS :visited | IDENT b | ACTIVE_PSCLASS :active | "
-                                        "IDENT c | BEFORE_PSCLASS :before"},
-        {":visited :active :before", "LEADING_VISITED_PSCLASS :visited | LEADING_ACTIVE_PSCLASS :active | "
-                                     "LEADING_BEFORE_PSCLASS :before"},
-        {"p:first-line q :first-letter", "IDENT p | FIRST_LINE :first-line | IDENT q | FIRST_LETTER :first-letter"},
+        {"a:visited b:active c:before",
+         "IDENT a | VISITED_PSCLASS :visited | IDENT b | ACTIVE_PSCLASS :active | "
+         "IDENT c | BEFORE_PSCLASS :before"},
+        {":visited :active :before",
+         "LEADING_VISITED_PSCLASS :visited | LEADING_ACTIVE_PSCLASS :active | "
+         "LEADING_BEFORE_PSCLASS :before"},
+        {"p:first-line q :first-letter",
+         "IDENT p | FIRST_LINE :first-line | IDENT q | FIRST_LETTER :first-letter"},
         {"p.note", "IDENT p | DOT_AFTER_IDENT . | IDENT note"},
         {"p .note", "IDENT p | DOT . | IDENT note"},
         {"a:hover", "IDENT a | IDENT hover"},
@@ -102,31 +105,39 @@ TEST(Scanner, Comments) {
 
 TEST(Scanner, GenericValues) {
     const Case cases[] = {
-        {"{x:700 1.5 10 1000 -12}", "{ | IDENT x | : | IDENT 700 | NUMBER 1.5 | NUMBER 10 | NUMBER 1000 | IDENT -12 | }"},
-        {"{x:-12pt +12pt 0 00 -.5}", "{ | IDENT x | : | LENGTH -12pt | + | LENGTH 12pt | LENGTH 0 | NUMBER 00 | NUMBER -.5 | }"},
+        {"{x:700 1.5 10 1000 -12}",
+         "{ | IDENT x | : | IDENT 700 | NUMBER 1.5 | NUMBER 10 | NUMBER 1000 | IDENT -12 | }"},
+        {"{x:-12pt +12pt 0 00 -.5}",
+         "{ | IDENT x | : | LENGTH -12pt | + | LENGTH 12pt | LENGTH 0 | NUMBER 00 | NUMBER -.5 | }"},
         {"{x:12pt", "{ | IDENT x | : | IDENT 12p | IDENT t"},
         {"{x:12pt;", "{ | IDENT x | : | LENGTH 12pt | ;"},
         {"{x:12pt}", "{ | IDENT x | : | LENGTH 12pt | }"},
         {"{x:12pt_ab}", "{ | IDENT x | : | LENGTH 12pt | IDENT _ab | }"},
         {"{x:12ptz}", "{ | IDENT x | : | IDENT 12p | IDENT tz | }"},
-        {"{x:12em 12ems 1em_ab}", "{ | IDENT x | : | EMS 12em | IDENT 12e | IDENT ms | EMS 1em | IDENT _ab | }"},
+        {"{x:12em 12ems 1em_ab}",
+         "{ | IDENT x | : | EMS 12em | IDENT 12e | IDENT ms | EMS 1em | IDENT _ab | }"},
         // after ";" a property name is expected, where units do not exist
         {"{x:1;1em_ab}", "{ | IDENT x | : | NUMBER 1 | ; | IDENT 1em | IDENT _ab | }"},
-        {"{x:2ex 3mm 4cm 5pc 6in 7PX 8%}", "{ | IDENT x | : | EXS 2ex | LENGTH 3mm | LENGTH 4cm | LENGTH 5pc | "
-                                          "LENGTH 6in | LENGTH 7PX | PERCENTAGE 8% | }"},
+        {"{x:2ex 3mm 4cm 5pc 6in 7PX 8%}",
+         "{ | IDENT x | : | EXS 2ex | LENGTH 3mm | LENGTH 4cm | LENGTH 5pc | "
+         "LENGTH 6in | LENGTH 7PX | PERCENTAGE 8% | }"},
         {"{x:1.;}", "{ | IDENT x | : | NUMBER 1 | ; | }"},
-        {"{x:#abc #ABCDEF #abcd #ab}", "{ | IDENT x | : | HEXCOLOR #abc | HEXCOLOR #ABCDEF | HEXCOLOR #abc | IDENT d | "
-                                       "# | IDENT ab | }"},
+        {"{x:#abc #ABCDEF #abcd #ab}",
+         "{ | IDENT x | : | HEXCOLOR #abc | HEXCOLOR #ABCDEF | HEXCOLOR #abc | IDENT d | "
+         "# | IDENT ab | }"},
         {"{x:rgb( 10% , 20%, 30% )}", "{ | IDENT x | : | COLOR rgb( 10% , 20%, 30% ) | }"},
         {"{x:RGB(1,2,3)}", "{ | IDENT x | : | COLOR RGB(1,2,3) | }"},
         {"{x:rgb(1,2)}", "{ | IDENT x | : | IDENT rgb | IDENT ( | NUMBER 1 | , | NUMBER 2 | IDENT ) | }"},
-        {"{x:url( \"a b.gif\" ) url(a.gif)}", "{ | IDENT x | : | URL url( \"a b.gif\" ) | URL url(a.gif) | }"},
+        {"{x:url( \"a b.gif\" ) url(a.gif)}",
+         "{ | IDENT x | : | URL url( \"a b.gif\" ) | URL url(a.gif) | }"},
         {"{x:url(a b)}", "{ | IDENT x | : | IDENT url | IDENT ( | IDENT a | IDENT b | IDENT ) | }"},
         {"{x:\"a'b\" 'c\"d' \"un", "{ | IDENT x | : | STRING \"a'b\" | STRING 'c\"d' | IDENT un"},
-        {"{x:a ! important;y:b !IMPORTANT}", "{ | IDENT x | : | IDENT a | IMPORTANT_SYM ! important | ; | IDENT y | : | "
-                                             "IDENT b | IMPORTANT_SYM !IMPORTANT | }"},
+        {"{x:a ! important;y:b !IMPORTANT}",
+         "{ | IDENT x | : | IDENT a | IMPORTANT_SYM ! important | ; | IDENT y | : | "
+         "IDENT b | IMPORTANT_SYM !IMPORTANT | }"},
         {"{x:a !\rimportant}", "{ | IDENT x | : | IDENT a | IDENT important | }"},
-        {"{x:a/b,c+d:e-f}", "{ | IDENT x | : | IDENT a | / | IDENT b | , | IDENT c | + | IDENT d | : | IDENT e-f | }"},
+        {"{x:a/b,c+d:e-f}",
+         "{ | IDENT x | : | IDENT a | / | IDENT b | , | IDENT c | + | IDENT d | : | IDENT e-f | }"},
     };
     expectTokens(cases, std::size(cases));
 }
@@ -138,7 +149,8 @@ TEST(Scanner, PropertyNames) {
         {"{text-decoration: x}", "{ | IDENT text-decoration | : | IDENT x | }"},
         {"{text_decoration: x}", "{ | TEXT_DECO_PROPERTY text_decoration | : | IDENT x | }"},
         {"{border-width: thin; margin: 1pt; padding: 0}",
-         "{ | BORDER_WIDTH_PROPERTY border-width | : | IDENT thin | ; | MARGIN_PROPERTY margin | : | LENGTH 1pt | ; | "
+         "{ | BORDER_WIDTH_PROPERTY border-width | : | IDENT thin | ; | MARGIN_PROPERTY margin | : | LENGTH "
+         "1pt | ; | "
          "PADDING_PROPERTY padding | : | LENGTH 0 | }"},
         {"{;#+,-/ x}", "{ | ; | # | + | , | - | / | IDENT x | }"},
     };
@@ -147,23 +159,30 @@ TEST(Scanner, PropertyNames) {
 
 TEST(Scanner, PropertyContexts) {
     const Case cases[] = {
-        {"{background: transparent none repeat-x no-repeat fixed scroll top center url(x.gif) #fff 10% 5 red}",
+        {"{background: transparent none repeat-x no-repeat fixed scroll top center url(x.gif) #fff 10% 5 "
+         "red}",
          "{ | BACKGROUND background | : | BG_COLOR transparent | BG_IMAGE none | BG_REPEAT repeat-x | "
-         "BG_REPEAT no-repeat | BG_ATTACHMENT fixed | BG_ATTACHMENT scroll | BG_POSITION top | BG_POSITION center | "
+         "BG_REPEAT no-repeat | BG_ATTACHMENT fixed | BG_ATTACHMENT scroll | BG_POSITION top | BG_POSITION "
+         "center | "
          "URL url(x.gif) | HEXCOLOR #fff | PERCENTAGE 10% | IDENT red | }"},
         {"{background: (}", "{ | BACKGROUND background | : | }"},
         {"{font: italic small-caps bolder 700 1000 normal large/normal 'A B', C}",
-         "{ | FONT font | : | FONT_STYLE italic | FONT_VARIANT small-caps | FONT_WEIGHT bolder | FONT_WEIGHT 700 | "
+         "{ | FONT font | : | FONT_STYLE italic | FONT_VARIANT small-caps | FONT_WEIGHT bolder | FONT_WEIGHT "
+         "700 | "
          "FONT_WEIGHT 100 | LENGTH 0 | FONT_NORMAL normal | FONT_SIZE large | / | LINE_HEIGHT normal | "
          "STRING 'A B' | , | IDENT C | }"},
         {"{font: 12pt/1.5 Arial}", "{ | FONT font | : | LENGTH 12pt | / | NUMBER 1.5 | IDENT Arial | }"},
-        {"{font: 12pt/-2pt x;font:1/+0 y}", "{ | FONT font | : | LENGTH 12pt | / | LENGTH -2pt | IDENT x | ; | FONT font | "
-                                            ": | / | + | NUMBER 0 | IDENT y | }"},
-        {"{font-family: \"Times\", serif}", "{ | FONT_FAMILY font-family | : | STRING \"Times\" | , | IDENT serif | }"},
-        {"{font-size: +2pt bold}", "{ | FONT_SIZE_PROPERTY font-size | : | + | LENGTH 2pt | FONT_WEIGHT bold | }"},
+        {"{font: 12pt/-2pt x;font:1/+0 y}",
+         "{ | FONT font | : | LENGTH 12pt | / | LENGTH -2pt | IDENT x | ; | FONT font | "
+         ": | / | + | NUMBER 0 | IDENT y | }"},
+        {"{font-family: \"Times\", serif}",
+         "{ | FONT_FAMILY font-family | : | STRING \"Times\" | , | IDENT serif | }"},
+        {"{font-size: +2pt bold}",
+         "{ | FONT_SIZE_PROPERTY font-size | : | + | LENGTH 2pt | FONT_WEIGHT bold | }"},
         {"{font-size: x 12}", "{ | FONT_SIZE_PROPERTY font-size | : | }"},
         {"{list-style: square inside url(a.gif) none lower-latin}",
-         "{ | LIST_STYLE list-style | : | LS_TYPE square | LS_POSITION inside | URL url(a.gif) | LS_NONE none | }"},
+         "{ | LIST_STYLE list-style | : | LS_TYPE square | LS_POSITION inside | URL url(a.gif) | LS_NONE "
+         "none | }"},
         {"{list-style: xdisc}", "{ | LIST_STYLE list-style | : | LS_TYPE disc | }"},
         {"{border: 1px solid #000 thin medium rgb(1,2,3) 0 red 'x'}",
          "{ | BORDER border | : | LENGTH 1px | BORDER_STYLE solid | HEXCOLOR #000 | BORDER_WIDTH thin | "
