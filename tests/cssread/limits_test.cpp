@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <new>
 #include <string>
 
 #include "cssread/concurrent.h"
@@ -90,6 +91,43 @@ TEST(ParseStacks, ThousandsOfRulesNeverGrowTheStacks) {
     EXPECT_EQ(parseStyleSheet(text.c_str(), sheet, &watch), 0);
     EXPECT_EQ(sheet.rules().size(), 5000u);
     EXPECT_EQ(watch.growths, 0);
+}
+
+// An exception thrown at any reduction (as an allocation failure would be)
+// leaves the parse through its caller; whatever was built is freed (the leak
+// checker of the native build watches) and the next parse works.
+class FailAtReduction final : public ParseObserver {
+  public:
+    explicit FailAtReduction(int failAt) : failAt_(failAt) {}
+    void reduced(int) override {
+        if (count_++ == failAt_) throw std::bad_alloc();
+    }
+    bool failed() const { return count_ > failAt_; }
+
+  private:
+    int failAt_;
+    int count_ = 0;
+};
+
+TEST(ParseFailure, AnExceptionAtAnyReductionLeavesNothingBehind) {
+    const char* text =
+        "@import 'a'; a b.c:link, *, #d { margin: 1pt 2pt; font: bold 12pt/1 x, y } p, { } q { color: red";
+    for (int failAt = 0;; ++failAt) {
+        FailAtReduction observer(failAt);
+        StyleSheet sheet;
+        bool thrown = false;
+        try {
+            parseStyleSheet(text, sheet, &observer);
+        } catch (const std::bad_alloc&) {
+            thrown = true;
+        }
+        EXPECT_EQ(thrown, observer.failed()) << "reduction " << failAt;
+        if (!thrown) break;
+        std::string dump;
+        EXPECT_EQ(parse("q { color: red }", &dump), 0) << "reduction " << failAt;
+        EXPECT_EQ(dump, "rule\n  selector simple: q\n  declaration 24 color: red\n")
+            << "reduction " << failAt;
+    }
 }
 
 // Enough of everything the front end reads to make two parses share state if
