@@ -60,7 +60,7 @@ TEST(SelectorFromName, NamesBecomeSelectors) {
         {u"Body.Text:x", 0, "Body.Text:x"},
         {u"x_y", 0, "x_y"},
         {u"Caf\u00e9", 0, "Caf\xe9"},
-        {u"\u0100", 0, "?"},
+        {u"\u4e2d", 0, "?"},
         {u"a#b", 11, ""},
         {u"{", 11, ""},
         {u"a}", 11, ""},
