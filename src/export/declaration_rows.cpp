@@ -198,7 +198,13 @@ constexpr ConversionRow kConversionRows[] = {
     {19, color},
     {20, backgroundColor},
 };
-static_assert(std::size(kConversionRows) == 20);
+constexpr bool rowsInOrder() {
+    for (std::size_t i = 0; i < std::size(kConversionRows); ++i) {
+        if (kConversionRows[i].number != static_cast<int>(i) + 1) return false;
+    }
+    return std::size(kConversionRows) == 20;
+}
+static_assert(rowsInOrder(), "the twenty rows, numbered in their order");
 
 }  // namespace
 
