@@ -28,6 +28,11 @@ class ParseObserver {
     ~ParseObserver() = default;
 };
 
+// Declarations recognised since the last completed rule, in the order their
+// productions were reduced; owned until a rule takes them or the end of the
+// input destroys them.
+using PendingDeclarations = DeclarationList;
+
 class ParseActions final : private EndOfInputHook {
   public:
     // The pool must outlive the actions; the observer may be null.
@@ -80,8 +85,6 @@ class ParseActions final : private EndOfInputHook {
     // nothing for a null name or text, an empty name, or a null declaration.
     void addPendingDeclaration(const char* name, const char* valueText);
 
-    std::size_t pendingCount() const { return pending_.size(); }
-
   private:
     // Destroys the pending declarations, last to first.
     void endOfInput() override;
@@ -90,9 +93,7 @@ class ParseActions final : private EndOfInputHook {
     StyleSheet& sheet_;
     ParsePool& pool_;
     ParseObserver* observer_;
-    // Declarations recognised since the last completed rule; owned until a
-    // rule takes them or the end of input destroys them.
-    DeclarationList pending_;
+    PendingDeclarations pending_;
     ParseValues values_;
     Scanner scanner_;
 };
