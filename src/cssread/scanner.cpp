@@ -99,15 +99,17 @@ bool Scanner::setInput(const char* text) {
 }
 
 int Scanner::nextToken() {
-    if (scanner_ == nullptr || overflowed_) return 0;
-    try {
-        return cssscan_lex(scanner_);
-    } catch (const ScanBufferOverflow&) {
-        // flex's state is unusable now; nothing scans again until the next
-        // input, and the parser sees an end of input.
-        overflowed_ = true;
-        return 0;
+    if (scanner_ == nullptr) return 0;
+    if (!overflowed_) {
+        try {
+            return cssscan_lex(scanner_);
+        } catch (const ScanBufferOverflow&) {
+            // flex's state is unusable now: nothing is scanned again until the
+            // next input, and the parser sees an end of input.
+            overflowed_ = true;
+        }
     }
+    return reachEndOfInput(state_);
 }
 
 const char* Scanner::tokenText() const {

@@ -26,10 +26,11 @@ class Scanner {
     bool setInput(const char* text);
 
     // Scans the next token: its kind (a character code or a TOK_ value of
-    // grammar.hpp), 0 at the end of the input and on every later call. A token
-    // that needs more than the buffer's 16,383 bytes ends the input early and
-    // marks the scan as overflowed. Throws std::bad_alloc if the buffer cannot
-    // be allocated.
+    // grammar_parse.h), 0 at the end of the input and on every later call;
+    // each end runs the end-of-input hook. A token that does not fit in the
+    // buffer's 16,383 usable bytes together with its byte of look-ahead ends
+    // the input there and marks the scan as overflowed. Throws std::bad_alloc
+    // if the buffer cannot be allocated.
     int nextToken();
     // The NUL-terminated text of the token just returned; valid until the
     // next call of nextToken. Empty after an overflow.
