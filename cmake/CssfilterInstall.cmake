@@ -1,0 +1,87 @@
+# What a host needs to integrate the filter, and how `cmake --install`
+# lays it out:
+#   Windows: bin/cssfilter.dll (with a VERSIONINFO resource),
+#            lib/libcssfilter.dll.a (mingw-w64 import library),
+#            lib/cssfilter.def (for `lib /def:cssfilter.def /machine:x86`),
+#   Linux:   lib/libcssfilter.so,
+#   both:    include/cssfilter.h, share/doc/cssfilter/ (docs and the example
+#            host), lib/cmake/cssfilter/ (find_package(cssfilter) gives
+#            cssfilter::cssfilter), lib/pkgconfig/cssfilter.pc.
+# It also defines cssfilter_sdk, the in-build stand-in for that installed
+# target, which the example host links, and adds the examples.
+# Include it from the top-level directory after the filter's targets exist.
+
+set(CSSFILTER_DESCRIPTION "CSS style sheet filter for host style records")
+set(CSSFILTER_COPYRIGHT "Copyright (C) 2026 the cssfilter authors" CACHE STRING
+  "Copyright text of the DLL's version resource")
+
+# The exports with their ordinals and argument bytes (all arguments are 32
+# bits). The stdcall names carry the byte count (VN_Ex_Export@20); the DLL
+# exports them without it.
+set(CSSFILTER_EXPORTS
+  "VN_Import 1 12"
+  "VN_Export 2 12"
+  "VN_Ex_Import 5 24"
+  "VN_Ex_Export 6 20"
+  "GetFilterInfo 7 4")
+
+set(CSSFILTER_DOC_DIR share/doc/cssfilter)
+file(GLOB CSSFILTER_DOCS ${PROJECT_SOURCE_DIR}/docs/*.md)
+
+add_library(cssfilter_sdk INTERFACE)
+target_include_directories(cssfilter_sdk INTERFACE ${PROJECT_SOURCE_DIR}/include)
+
+if(WIN32)
+  enable_language(RC)
+  configure_file(${PROJECT_SOURCE_DIR}/src/filter/version.rc.in ${CMAKE_BINARY_DIR}/cssfilter_version.rc @ONLY)
+  target_sources(cssfilter PRIVATE ${CMAKE_BINARY_DIR}/cssfilter_version.rc)
+
+  # Import library and MSVC .def from the decorated names: a caller compiled
+  # with the header refers to _VN_Ex_Export@20, which the library maps to
+  # the undecorated export (dlltool -k; lib.exe does the same for x86).
+  set(def_text "LIBRARY cssfilter.dll\nEXPORTS\n")
+  foreach(row IN LISTS CSSFILTER_EXPORTS)
+    separate_arguments(fields UNIX_COMMAND "${row}")
+    list(GET fields 0 name)
+    list(GET fields 1 ordinal)
+    list(GET fields 2 bytes)
+    string(APPEND def_text "    ${name}@${bytes} @${ordinal}\n")
+  endforeach()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/cssfilter.def CONTENT "${def_text}")
+  set(CSSFILTER_IMPORT_LIBRARY ${CMAKE_BINARY_DIR}/libcssfilter.dll.a)
+  add_custom_command(OUTPUT ${CSSFILTER_IMPORT_LIBRARY}
+    COMMAND ${CMAKE_DLLTOOL} -k -d ${CMAKE_BINARY_DIR}/cssfilter.def -D cssfilter.dll -l ${CSSFILTER_IMPORT_LIBRARY}
+    DEPENDS ${CMAKE_BINARY_DIR}/cssfilter.def
+    COMMENT "Import library libcssfilter.dll.a")
+  add_custom_target(cssfilter_import_library ALL DEPENDS ${CSSFILTER_IMPORT_LIBRARY} cssfilter)
+  # The linker's own import library carries undecorated names that stdcall
+  # callers cannot bind to; keep it out of the way.
+  set_target_properties(cssfilter PROPERTIES ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/linker-implib)
+
+  target_link_libraries(cssfilter_sdk INTERFACE ${CSSFILTER_IMPORT_LIBRARY})
+  add_dependencies(cssfilter_sdk cssfilter_import_library)
+
+  install(PROGRAMS $<TARGET_FILE:cssfilter> DESTINATION bin)
+  install(FILES ${CSSFILTER_IMPORT_LIBRARY} ${CMAKE_BINARY_DIR}/cssfilter.def DESTINATION lib)
+  set(CSSFILTER_CONFIG_LOCATION bin/cssfilter.dll)
+  set(CSSFILTER_CONFIG_IMPLIB lib/libcssfilter.dll.a)
+else()
+  target_link_libraries(cssfilter_sdk INTERFACE cssfilter)
+  install(PROGRAMS $<TARGET_FILE:cssfilter> DESTINATION lib)
+  set(CSSFILTER_CONFIG_LOCATION lib/${CMAKE_SHARED_LIBRARY_PREFIX}cssfilter${CMAKE_SHARED_LIBRARY_SUFFIX})
+  set(CSSFILTER_CONFIG_IMPLIB "")
+endif()
+
+install(FILES ${PROJECT_SOURCE_DIR}/include/cssfilter.h DESTINATION include)
+install(FILES ${CSSFILTER_DOCS} ${PROJECT_SOURCE_DIR}/examples/host.c DESTINATION ${CSSFILTER_DOC_DIR})
+
+include(CMakePackageConfigHelpers)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/cssfilterConfig.cmake.in ${CMAKE_BINARY_DIR}/cssfilterConfig.cmake @ONLY)
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/cssfilterConfigVersion.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_BINARY_DIR}/cssfilterConfig.cmake ${CMAKE_BINARY_DIR}/cssfilterConfigVersion.cmake
+  DESTINATION lib/cmake/cssfilter)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/cssfilter.pc.in ${CMAKE_BINARY_DIR}/cssfilter.pc @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/cssfilter.pc DESTINATION lib/pkgconfig)
+
+add_subdirectory(${PROJECT_SOURCE_DIR}/examples ${CMAKE_BINARY_DIR}/examples)

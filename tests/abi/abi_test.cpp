@@ -1,0 +1,217 @@
+// The public header against the filter's own definitions: every offset,
+// size, mask bit and code a host uses must equal the constant the filter
+// reads and writes with, and C and C++ must lay the packed structs out alike.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "cssfilter.h"
+#include "filter/filter_error.h"
+#include "filter/hostrecords.h"
+#include "import/record_image.h"
+
+extern "C" std::size_t cssfAbiC89Size(int index);
+
+namespace cssfilter {
+namespace {
+
+#define CSSF_FIELD(s, f, offset) static_assert(offsetof(s, f) == (offset), #s "." #f " is not at " #offset);
+#include "abi/struct_fields.h"
+#undef CSSF_FIELD
+#define CSSF_SIZE(s, bytes) static_assert(sizeof(s) == (bytes), "sizeof " #s " is not " #bytes);
+#include "abi/struct_sizes.h"
+#undef CSSF_SIZE
+
+struct Row {
+    const char* name;
+    std::uint64_t header;
+    std::uint64_t filter;
+};
+
+#define ROW(macro, filterValue) {#macro, static_cast<std::uint64_t>(macro), static_cast<std::uint64_t>(filterValue)}
+
+const Row kRows[] = {
+    // Result codes.
+    ROW(CSSF_OK, FilterError::Ok),
+    ROW(CSSF_BAD_INPUT, FilterError::BadInput),
+    ROW(CSSF_OUT_OF_MEMORY, FilterError::OutOfMemory),
+    ROW(CSSF_OUTPUT_FAILED, FilterError::OutputFailed),
+    ROW(CSSF_NOT_SUPPORTED, FilterError::NotSupported),
+    ROW(CSSF_BAD_ARGUMENTS, FilterError::BadArguments),
+    ROW(CSSF_NEWER_FORMAT, FilterError::NewerFormat),
+    ROW(CSSF_BAD_STYLE_NAME, FilterError::BadStyleName),
+    // Style record fixed part.
+    ROW(CSSF_REC_RECORD_SIZE, rec::recordSize),
+    ROW(CSSF_REC_STYLE_KIND, rec::styleKind),
+    ROW(CSSF_REC_BASE_STYLE, rec::baseStyle),
+    ROW(CSSF_REC_FONT_HEIGHT, rec::fontHeight),
+    ROW(CSSF_REC_FONT_WEIGHT, rec::fontWeight),
+    ROW(CSSF_REC_ITALIC, rec::italic),
+    ROW(CSSF_REC_UNDERLINE, rec::underline),
+    ROW(CSSF_REC_STRIKEOUT, rec::strikeout),
+    ROW(CSSF_REC_FACE_NAME, rec::faceName),
+    ROW(CSSF_REC_FACE_NAME_W, rec::faceNameW),
+    ROW(CSSF_REC_TEXT_COLOR, rec::textColor),
+    ROW(CSSF_REC_BACK_COLOR, rec::backColor),
+    ROW(CSSF_REC_PARA_FLAGS, rec::paraFlags),
+    ROW(CSSF_REC_LEFT_INDENT, rec::leftIndent),
+    ROW(CSSF_REC_RIGHT_INDENT, rec::rightIndent),
+    ROW(CSSF_REC_FIRST_INDENT, rec::firstIndent),
+    ROW(CSSF_REC_SPACE_BEFORE, rec::spaceBefore),
+    ROW(CSSF_REC_SPACE_AFTER, rec::spaceAfter),
+    ROW(CSSF_REC_LINE_SPACING, rec::lineSpacing),
+    ROW(CSSF_REC_BORDER_FLAGS, rec::borderFlags),
+    ROW(CSSF_REC_BORDER_WIDTH, rec::borderWidth),
+    ROW(CSSF_REC_BORDER_DISTANCE, rec::borderDistance),
+    ROW(CSSF_REC_LIST_TYPE, rec::listType),
+    ROW(CSSF_REC_LIST_AUX1, rec::listAux1),
+    ROW(CSSF_REC_LIST_SEPARATOR, rec::listSeparator),
+    ROW(CSSF_REC_LIST_AUX2, rec::listAux2),
+    ROW(CSSF_REC_LIST_AUX3, rec::listAux3),
+    ROW(CSSF_REC_LIST_AUX4, rec::listAux4),
+    ROW(CSSF_REC_LIST_AUX5, rec::listAux5),
+    ROW(CSSF_REC_BULLET_CHAR, rec::bulletChar),
+    ROW(CSSF_REC_LIST_AUX6, rec::listAux6),
+    ROW(CSSF_REC_NAME_SIZE, rec::nameSize),
+    ROW(CSSF_REC_CHAR_MASK, rec::charMask),
+    ROW(CSSF_REC_PARA_MASK, rec::paraMask),
+    ROW(CSSF_REC_NAME, rec::name),
+    ROW(CSSF_REC_FIXED_SIZE, rec::fixedPartSize),
+    ROW(CSSF_REC_FACE_NAME_BYTES, rec::faceNameBytes),
+    ROW(CSSF_REC_FACE_NAME_W_BYTES, rec::faceNameWBytes),
+    ROW(CSSF_REC_EMPTY_NAME_SIZE, rec::emptyNameSize),
+    ROW(CSSF_STYLE_PARAGRAPH, styleKind::paragraph),
+    ROW(CSSF_STYLE_CHARACTER, styleKind::character),
+    // charMask and paraMask bits.
+    ROW(CSSF_CHAR_FACE_NAME, charBit::faceName),
+    ROW(CSSF_CHAR_FONT_HEIGHT, charBit::fontHeight),
+    ROW(CSSF_CHAR_FONT_WEIGHT, charBit::fontWeight),
+    ROW(CSSF_CHAR_ITALIC, charBit::italic),
+    ROW(CSSF_CHAR_UNDERLINE, charBit::underline),
+    ROW(CSSF_CHAR_STRIKEOUT, charBit::strikeout),
+    ROW(CSSF_CHAR_TEXT_COLOR, charBit::textColor),
+    ROW(CSSF_CHAR_BACK_COLOR, charBit::backColor),
+    ROW(CSSF_PARAM_PARA_FLAGS, paraBit::paraFlags),
+    ROW(CSSF_PARAM_LEFT_INDENT, paraBit::leftIndent),
+    ROW(CSSF_PARAM_RIGHT_INDENT, paraBit::rightIndent),
+    ROW(CSSF_PARAM_FIRST_INDENT, paraBit::firstIndent),
+    ROW(CSSF_PARAM_SPACE_BEFORE, paraBit::spaceBefore),
+    ROW(CSSF_PARAM_SPACE_AFTER, paraBit::spaceAfter),
+    ROW(CSSF_PARAM_LINE_SPACING, paraBit::lineSpacing),
+    ROW(CSSF_PARAM_BORDER_FLAGS, paraBit::borderFlags),
+    ROW(CSSF_PARAM_BORDER_WIDTH, paraBit::borderWidth),
+    ROW(CSSF_PARAM_BORDER_DISTANCE, paraBit::borderDistance),
+    ROW(CSSF_PARAM_LIST_TYPE, paraBit::listType),
+    ROW(CSSF_PARAM_NUMBERED_LOW, paraBit::numberedListLow),
+    ROW(CSSF_PARAM_LIST_AUX5, paraBit::listAux5),
+    ROW(CSSF_PARAM_BULLET_CHAR, paraBit::bulletChar),
+    ROW(CSSF_PARAM_LIST_SEPARATOR, paraBit::listSeparator),
+    ROW(CSSF_PARAM_NUMBERED_HIGH, paraBit::numberedListHigh),
+    ROW(CSSF_PARAM_NUMBERED, paraBit::numberedList),
+    // Field values.
+    ROW(CSSF_COLOR_AUTOMATIC, hostColor::automatic),
+    ROW(CSSF_COLOR_WINDOW, hostColor::window),
+    ROW(CSSF_COLOR_NONE, hostColor::none),
+    ROW(CSSF_PARA_KEEP_TOGETHER, paraFlag::keepTogether),
+    ROW(CSSF_PARA_ALIGN_MASK, paraFlag::alignMask),
+    ROW(CSSF_PARA_ALIGN_LEFT, paraFlag::alignLeft),
+    ROW(CSSF_PARA_ALIGN_RIGHT, paraFlag::alignRight),
+    ROW(CSSF_PARA_ALIGN_CENTER, paraFlag::alignCenter),
+    ROW(CSSF_PARA_ALIGN_JUSTIFY, paraFlag::alignJustify),
+    ROW(CSSF_LINE_EXACT, lineSpacingBit::exact),
+    ROW(CSSF_LINE_VALUE_MASK, lineSpacingBit::valueMask),
+    ROW(CSSF_BORDER_LEFT, borderBit::left),
+    ROW(CSSF_BORDER_RIGHT, borderBit::right),
+    ROW(CSSF_BORDER_TOP, borderBit::top),
+    ROW(CSSF_BORDER_BOTTOM, borderBit::bottom),
+    ROW(CSSF_BORDER_SINGLE, borderBit::single),
+    ROW(CSSF_BORDER_DOUBLE, borderBit::doubleLine),
+    ROW(CSSF_LIST_UNSET, listKind::unset),
+    ROW(CSSF_LIST_NONE, listKind::none),
+    ROW(CSSF_LIST_BULLET, listKind::bulleted),
+    ROW(CSSF_LIST_DECIMAL, listKind::decimal),
+    ROW(CSSF_LIST_LOWER_ALPHA, listKind::lowerAlpha),
+    ROW(CSSF_LIST_UPPER_ALPHA, listKind::upperAlpha),
+    ROW(CSSF_LIST_UPPER_ROMAN, listKind::upperRoman),
+    ROW(CSSF_LIST_LOWER_ROMAN, listKind::lowerRoman),
+    // Extension blocks: the header frame, and the codes as import writes them.
+    ROW(CSSF_EXT_BLOCK_SIZE, ext::blockSize),
+    ROW(CSSF_EXT_BLOCK_CODE, ext::blockCode),
+    ROW(CSSF_EXT_ARGUMENT1, ext::argument1),
+    ROW(CSSF_EXT_ARGUMENT2, ext::argument2),
+    ROW(CSSF_EXT_ARGUMENT3, ext::argument3),
+    ROW(CSSF_EXT_PAYLOAD, ext::payload),
+    ROW(CSSF_EXT_HEADER_SIZE, ext::headerSize),
+    ROW(CSSF_BLOCK_DISPLAY, importBlock::display),
+    ROW(CSSF_BLOCK_RELATIVE_FONT_SIZE, importBlock::relativeFontSize),
+    ROW(CSSF_BLOCK_MARGIN_ALL, importBlock::marginAll),
+    ROW(CSSF_BLOCK_MARGIN_LEFT, importBlock::marginLeft),
+    ROW(CSSF_BLOCK_MARGIN_TOP, importBlock::marginTop),
+    ROW(CSSF_BLOCK_MARGIN_RIGHT, importBlock::marginRight),
+    ROW(CSSF_BLOCK_MARGIN_BOTTOM, importBlock::marginBottom),
+    ROW(CSSF_BLOCK_WHITE_SPACE, importBlock::whiteSpace),
+    ROW(CSSF_BLOCK_WIDTH, importBlock::width),
+    ROW(CSSF_BLOCK_CONTEXTUAL, importBlock::contextual),
+    ROW(CSSF_BLOCK_FIRST_LINE_INDENT, importBlock::firstLineIndent),
+    ROW(CSSF_ARG_NUMBER, importBlock::numberArgument),
+    ROW(CSSF_ARG_TWIPS, importBlock::twipsArgument),
+    ROW(CSSF_ARG_RELATIVE, importBlock::relativeArgument),
+    ROW(CSSF_BOX_PAYLOAD_SIZE, importBlock::boxPayloadSize),
+    ROW(CSSF_BOX_BLOCK_SIZE, ext::headerSize + importBlock::boxPayloadSize),
+    // Style block header.
+    ROW(CSSF_SB_USED_SIZE, styleBlock::usedSize),
+    ROW(CSSF_SB_HEADER_SIZE, styleBlock::headerSize),
+    ROW(CSSF_SB_HEADER_TAG, styleBlock::headerTag),
+    ROW(CSSF_SB_RECORD_COUNT, styleBlock::recordCount),
+    ROW(CSSF_SB_RECORDS, styleBlock::records),
+    ROW(CSSF_SB_HEADER_SIZE_VALUE, styleBlock::headerSizeValue),
+    ROW(CSSF_SB_HEADER_TAG_VALUE, styleBlock::headerTagValue),
+    // Document stream.
+    ROW(CSSF_DOC_VERSION, doc::version),
+    ROW(CSSF_DOC_SECTION_COUNT, doc::sectionCount),
+    ROW(CSSF_DOC_SECTIONS_OFFSET, doc::sectionsOffset),
+    ROW(CSSF_DOC_FIXED_COUNT, doc::fixedCount),
+    ROW(CSSF_DOC_FIXED_OFFSET, doc::fixedOffset),
+    ROW(CSSF_DOC_HEADER_SIZE, doc::headerSize),
+    ROW(CSSF_DOC_MIN_VERSION, doc::minVersion),
+    ROW(CSSF_DOC_MAX_VERSION, doc::maxVersion),
+    ROW(CSSF_SECTION_NAME_LENGTH, namedSection::nameLength),
+    ROW(CSSF_SECTION_TYPE, namedSection::type),
+    ROW(CSSF_SECTION_NAME, namedSection::name),
+    ROW(CSSF_SECTION_TYPE_VALUE, namedSection::requiredType),
+    ROW(CSSF_SECTION_OVERHEAD, namedSection::overhead),
+    ROW(CSSF_FIXED_DATA_LENGTH, fixedEntry::dataLength),
+    ROW(CSSF_FIXED_HEADER_SIZE, fixedEntry::headerSize),
+    ROW(CSSF_TABLE_CHUNK_LENGTH, styleTable::chunkLength),
+    ROW(CSSF_TABLE_HEADER_LENGTH, styleTable::headerLength),
+    ROW(CSSF_TABLE_AREA_A, styleTable::areaA),
+    ROW(CSSF_TABLE_AREA_B, styleTable::areaB),
+    ROW(CSSF_TABLE_STYLE_COUNT, styleTable::styleCount),
+    ROW(CSSF_TABLE_EMPTY_LENGTH, styleTable::emptyChunkLength),
+};
+
+#undef ROW
+
+TEST(PublicHeader, ConstantsEqualTheFilters) {
+    for (std::size_t i = 0; i < sizeof kRows / sizeof kRows[0]; ++i) {
+        EXPECT_EQ(kRows[i].header, kRows[i].filter)
+            << "row " << i << " " << kRows[i].name << ": header " << kRows[i].header << ", filter "
+            << kRows[i].filter;
+    }
+}
+
+TEST(PublicHeader, CAndCxxLayTheStructsOutAlike) {
+    const std::size_t cxx[] = {
+#define CSSF_SIZE(s, bytes) sizeof(s),
+#include "abi/struct_sizes.h"
+#undef CSSF_SIZE
+    };
+    for (int i = 0; i < static_cast<int>(sizeof cxx / sizeof cxx[0]); ++i) {
+        EXPECT_EQ(cssfAbiC89Size(i), cxx[i]) << "row " << i << ": C " << cssfAbiC89Size(i) << ", C++ " << cxx[i];
+    }
+    EXPECT_EQ(cssfAbiC89Size(static_cast<int>(sizeof cxx / sizeof cxx[0])), 0u) << "C lists more structs";
+}
+
+}  // namespace
+}  // namespace cssfilter
