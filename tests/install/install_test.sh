@@ -2,8 +2,8 @@
 # install_test.sh native|win32 BUILD_DIR SOURCE_DIR C_COMPILER "C_FLAGS" "LIBS" [WINE_RUN TOOLCHAIN]
 # Installs BUILD_DIR into a temporary prefix, checks the layout, and builds
 # and runs the consumer against it: with find_package, with pkg-config and,
-# for Windows, with an MSVC-style import library made from the installed
-# .def (when llvm-lib is there to make it). Windows programs run under Wine.
+# for Windows, with an MSVC-format import library made from the installed
+# .def (when llvm-dlltool is there to make it). Windows programs run under Wine.
 set -eu
 kind=$1 build=$2 source=$3 cc=$4 cflags=$5 libs=$6
 wine_run=${7:-} toolchain=${8:-}
@@ -54,13 +54,15 @@ flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs cssfi
     -o "$work/pc/consumer$([ "$kind" = win32 ] && echo .exe)"
 expect_ok pkg-config "$(run "$work/pc" consumer)"
 
-# The .def an MSVC user turns into cssfilter.lib, linked here by the
-# mingw-w64 linker, which reads that import library format too.
-if [ "$kind" = win32 ] && command -v llvm-lib >/dev/null 2>&1; then
+# The .def an MSVC user turns into cssfilter.lib with lib.exe, made here
+# into that import library format by llvm-dlltool (which, with -k, names the
+# imports the way lib.exe does for x86 stdcall names) and linked by the
+# mingw-w64 linker, which reads the format too.
+if [ "$kind" = win32 ] && command -v llvm-dlltool >/dev/null 2>&1; then
     mkdir "$work/msvc"
-    llvm-lib /def:"$prefix/lib/cssfilter.def" /machine:x86 /out:"$work/msvc/cssfilter.lib" >/dev/null
+    llvm-dlltool -m i386 -k -d "$prefix/lib/cssfilter.def" -l "$work/msvc/cssfilter.lib"
     # shellcheck disable=SC2086
     "$cc" $cflags -I"$prefix/include" "$source/tests/install/consumer/consumer.c" "$work/msvc/cssfilter.lib" $libs \
         -o "$work/msvc/consumer.exe"
-    expect_ok "lib /def" "$(run "$work/msvc" consumer)"
+    expect_ok "import library from the .def" "$(run "$work/msvc" consumer)"
 fi
