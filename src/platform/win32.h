@@ -21,6 +21,11 @@
 #include <cstddef>
 #include <cstdint>
 
+// The types, GMEM_* flags and global memory calls that Linux hosts share
+// with the filter: the public header declares them with C linkage, and
+// libcssfilter.so exports the five global memory calls under these names.
+#include "cssfilter.h"
+
 #define WINAPI
 #define CALLBACK
 
@@ -60,11 +65,7 @@ using LPOVERLAPPED = OVERLAPPED*;
 
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-1)))
 
-// Global memory flags.
-constexpr UINT GMEM_FIXED = 0x0000;
-constexpr UINT GMEM_MOVEABLE = 0x0002;
-constexpr UINT GMEM_ZEROINIT = 0x0040;
-constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
+// Global memory flags: GMEM_FIXED, GMEM_MOVEABLE, GMEM_ZEROINIT, GHND (cssfilter.h).
 
 // Code pages and conversion flags.
 constexpr UINT CP_ACP = 0;
@@ -120,12 +121,7 @@ constexpr int COLOR_BTNHILIGHT = COLOR_BTNHIGHLIGHT;
 // lock count; GMEM_ZEROINIT zeroes new bytes, also when a block grows;
 // GlobalSize is the size asked for. Failures return NULL and never throw.
 // Tests can make the allocating calls fail: see platform/fault_injection.h.
-HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes);
 HGLOBAL WINAPI GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT flags);
-LPVOID WINAPI GlobalLock(HGLOBAL handle);
-BOOL WINAPI GlobalUnlock(HGLOBAL handle);
-SIZE_T WINAPI GlobalSize(HGLOBAL handle);
-HGLOBAL WINAPI GlobalFree(HGLOBAL handle);
 
 // Pointer checks: probe the whole range through the kernel; null is always bad,
 // any other pointer with length 0 is good.

@@ -2,7 +2,8 @@
 # check_exports.sh pe|elf LIBRARY DEF
 # pe:  the DLL exports exactly the names and ordinals of DEF and imports only
 #      kernel32, user32 and msvcrt.
-# elf: the shared object's dynamic symbols are exactly the names of DEF.
+# elf: the shared object's dynamic symbols are exactly the names of DEF and
+#      the five global memory calls of the platform layer.
 set -eu
 kind=$1 library=$2 def=$3
 expected=$(sed -n 's/^[[:space:]]*\([A-Za-z_][A-Za-z0-9_]*\)[[:space:]]*@\([0-9][0-9]*\).*/\2 \1/p' "$def" | sort)
@@ -38,7 +39,8 @@ $actual"
     ;;
 elf)
     actual=$(nm -D --defined-only "$library" | awk '{print $3}' | sort)
-    names=$(echo "$expected" | cut -d' ' -f2 | sort)
+    # The five exports, and the global memory calls a Linux host needs.
+    names=$( (echo "$expected" | cut -d' ' -f2; printf '%s\n' GlobalAlloc GlobalFree GlobalLock GlobalSize GlobalUnlock) | sort)
     [ "$actual" = "$names" ] || fail "dynamic symbols differ: expected
 $names
 got
