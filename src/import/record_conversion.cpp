@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "import/value_reading.h"
-#include "model/computed_style.h"
 #include "model/style_sheet.h"
 
 namespace cssfilter {
@@ -39,11 +38,18 @@ std::int64_t truncateToInteger(double value) {
 }
 
 bool RecordConversion::selectStyle(std::string_view selectorText) {
-    selectorText_.assign(selectorText.data(), selectorText.size());
     boxMode_ = false;
-    collected_.reset();
-    currentStyle_ = &sheet_.computeStyle(selectorText_);
-    return currentStyle_->propertyCount() != 0;
+    for (PropertyId property : setProperties_) cascaded_[static_cast<std::size_t>(property)] = nullptr;
+    setProperties_.clear();
+    collected_ = sheet_.collectDeclarations(selectorText);
+    for (const Declaration* declaration : collected_) {
+        const PropertyId property = declaration->propertyId();
+        if (property < 0 || property > kPropertyCount) continue;  // no conversion reads it
+        const auto slot = static_cast<std::size_t>(property);
+        if (cascaded_[slot] == nullptr) setProperties_.push_back(property);
+        cascaded_[slot] = &declaration->valueText();
+    }
+    return !collected_.empty();
 }
 
 void RecordConversion::convertStyle(std::string_view selectorText) {
@@ -56,20 +62,14 @@ void RecordConversion::convertStyle(std::string_view selectorText) {
 }
 
 std::string_view RecordConversion::textOf(PropertyId property) const {
-    if (currentStyle_ == nullptr) return {};
-    const auto& properties = currentStyle_->properties();
-    const auto found = properties.find(property);
-    return found == properties.end() ? std::string_view() : std::string_view(found->second);
+    if (property < 0 || property > kPropertyCount) return {};
+    const std::string* text = cascaded_[static_cast<std::size_t>(property)];
+    return text == nullptr ? std::string_view() : std::string_view(*text);
 }
 
 ValueId RecordConversion::valueKeyword(PropertyId property) const {
     const std::string_view text = textOf(property);
     return text.empty() ? 0 : lookupValueId(text);
-}
-
-const BorrowedDeclarationList* RecordConversion::collected() {
-    if (!collected_) collected_ = sheet_.collectDeclarations(selectorText_);
-    return collected_->empty() ? nullptr : &*collected_;
 }
 
 namespace {

@@ -8,9 +8,9 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "import/record_image.h"
 #include "model/declaration.h"
@@ -18,7 +18,6 @@
 
 namespace cssfilter {
 
-class ComputedStyle;
 class StyleSheet;
 
 // Sides in the order every per-side conversion walks them.
@@ -60,7 +59,10 @@ class RecordConversion {
     void convertStyle(std::string_view selectorText);
 
     // Makes `selectorText` the current style (box mode off) and answers
-    // whether its cascaded style holds any property.
+    // whether its cascaded style holds any property. The cascade is taken
+    // from the collected declarations, the last one per property winning,
+    // which is what the sheet's computeStyle gives, without building and
+    // caching a ComputedStyle per name.
     bool selectStyle(std::string_view selectorText);
 
     // The steps, on the current style.
@@ -86,18 +88,19 @@ class RecordConversion {
     std::string_view textOf(PropertyId property) const;
     // The value keyword id of that text, 0 when it is empty or no keyword.
     ValueId valueKeyword(PropertyId property) const;
-    // The current style's collected declarations, gathered once per style;
-    // null when there are none.
-    const BorrowedDeclarationList* collected();
+    // The current style's collected declarations; null when there are none.
+    const BorrowedDeclarationList* collected() const { return collected_.empty() ? nullptr : &collected_; }
 
     RecordImage& image() { return sink_.recordImage(); }
 
     StyleSheet& sheet_;
     RecordSink& sink_;
-    std::string selectorText_;
-    const ComputedStyle* currentStyle_ = nullptr;
     bool boxMode_ = false;
-    std::optional<BorrowedDeclarationList> collected_;
+    BorrowedDeclarationList collected_;
+    // The cascaded text per property id of the current style (null: none),
+    // and the ids set, so the next style starts from a clean table.
+    std::array<const std::string*, kPropertyCount + 1> cascaded_{};
+    std::vector<PropertyId> setProperties_;
 };
 
 }  // namespace cssfilter
