@@ -1,0 +1,143 @@
+// Peak heap memory of one import per corpus file, against the size of its
+// text (target: at most 4 x the text plus a constant). Every allocation of
+// the process goes through the counting malloc below, so the figure covers
+// the front end's copy of the text, the object model, the stage and the
+// style block (global memory lives on the same heap here).
+#include <malloc.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+
+#include "bench_support.h"
+
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* block, std::size_t size);
+void __libc_free(void* block);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+}
+
+namespace {
+
+std::atomic<std::size_t> liveBytes{0};
+std::atomic<std::size_t> peakBytes{0};
+
+void counted(void* block) {
+    if (block == nullptr) return;
+    const std::size_t now = liveBytes.fetch_add(malloc_usable_size(block)) + malloc_usable_size(block);
+    std::size_t peak = peakBytes.load();
+    while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
+    }
+}
+
+void released(void* block) {
+    if (block != nullptr) liveBytes.fetch_sub(malloc_usable_size(block));
+}
+
+}  // namespace
+
+extern "C" {
+void* malloc(std::size_t size) {
+    void* block = __libc_malloc(size);
+    counted(block);
+    return block;
+}
+void* calloc(std::size_t count, std::size_t size) {
+    void* block = __libc_calloc(count, size);
+    counted(block);
+    return block;
+}
+void* realloc(void* block, std::size_t size) {
+    released(block);
+    void* moved = __libc_realloc(block, size);
+    counted(moved != nullptr ? moved : (size == 0 ? nullptr : block));
+    return moved;
+}
+void free(void* block) {
+    released(block);
+    __libc_free(block);
+}
+void* memalign(std::size_t alignment, std::size_t size) {
+    void* block = __libc_memalign(alignment, size);
+    counted(block);
+    return block;
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) {
+    return memalign(alignment, size);
+}
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
+    void* block = memalign(alignment, size);
+    if (block == nullptr) return 12;  // ENOMEM
+    *out = block;
+    return 0;
+}
+}
+
+namespace cssfilter::bench {
+namespace {
+
+struct Measure {
+    std::size_t peak = 0;
+    std::size_t block = 0;
+};
+
+Measure measureImport(const std::string& text) {
+    importOnce(text);  // first use: the front end's and the tables' one-time set-up
+    const std::size_t before = liveBytes.load();
+    peakBytes.store(before);
+    Measure out;
+    out.block = importOnce(text);
+    out.peak = peakBytes.load() - before;
+    return out;
+}
+
+// One benchmark per file so that the table sits with the others; the
+// counters carry the figures (bytes, not time, are what it measures).
+void peakMemory(benchmark::State& state, const std::string* text) {
+    Measure measure;
+    for (auto _ : state) measure = measureImport(*text);
+    const double size = static_cast<double>(text->size());
+    state.counters["text_KB"] = size / 1024;
+    state.counters["peak_KB"] = static_cast<double>(measure.peak) / 1024;
+    state.counters["peak_per_text"] = static_cast<double>(measure.peak) / size;
+    state.counters["block_KB"] = static_cast<double>(measure.block) / 1024;
+}
+
+}  // namespace
+}  // namespace cssfilter::bench
+
+int main(int argc, char** argv) {
+    using namespace cssfilter::bench;
+    benchmark::Initialize(&argc, argv);
+    for (const CorpusFile& file : corpus()) {
+        benchmark::RegisterBenchmark(("memory/" + file.name).c_str(), peakMemory, &file.text)->Iterations(1);
+    }
+    benchmark::RegisterBenchmark("memory/concatenated", peakMemory, &concatenatedCorpus())->Iterations(1);
+    ReportStream report;
+    KeepingReporter reporter;
+    reporter.SetOutputStream(&report.stream());
+    reporter.SetErrorStream(&report.stream());
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    double worst = 0;
+    std::string worstName;
+    long long worstExcess = 0;
+    for (const auto& run : reporter.runs()) {
+        const double ratio = run.counters.at("peak_per_text").value;
+        const long long excess =
+            static_cast<long long>(run.counters.at("peak_KB").value - 4 * run.counters.at("text_KB").value);
+        if (ratio > worst) {
+            worst = ratio;
+            worstName = run.benchmark_name();
+        }
+        if (excess > worstExcess) worstExcess = excess;
+    }
+    report.stream() << "\nimport peak memory: highest peak / text " << line("%.2f", worst) << "  ("
+                    << worstName << ")\n  largest excess over 4 x text: " << worstExcess
+                    << " KB (the constant; target: bounded)\n";
+    benchmark::Shutdown();
+    return 0;
+}
