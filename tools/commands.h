@@ -21,6 +21,8 @@ constexpr int exitIo = 3;
 int runInfo(int argc, char** argv);
 int runExport(int argc, char** argv);
 int runMakeDoc(int argc, char** argv);
+int runImport(int argc, char** argv);
+int runRoundtrip(int argc, char** argv);
 
 // Prints "result: Name (code)" on standard output.
 void printResult(int code);
