@@ -212,10 +212,10 @@ namespace blockCode {
 constexpr std::uint32_t boxKind = 1;
 constexpr std::uint32_t relativeFontSize = 2;
 constexpr std::uint32_t marginAll = 3;
-constexpr std::uint32_t marginTop = 4;  // codes 4-7: one side each
-constexpr std::uint32_t marginRight = 5;
-constexpr std::uint32_t marginBottom = 6;
-constexpr std::uint32_t marginLeft = 7;
+constexpr std::uint32_t marginLeft = 4;  // codes 4-7: one side each, left, top, right, bottom
+constexpr std::uint32_t marginTop = 5;
+constexpr std::uint32_t marginRight = 6;
+constexpr std::uint32_t marginBottom = 7;
 constexpr std::uint32_t whiteSpace = 8;
 constexpr std::uint32_t width = 9;
 constexpr std::uint32_t contextual = 10;
