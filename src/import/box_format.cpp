@@ -197,7 +197,7 @@ void RecordConversion::convertBox() {
         }
     }
 
-    const std::string_view background = textOf(prop::backgroundColor);
+    const std::string_view background = cascadedText(prop::backgroundColor);
     std::uint32_t colour = hostColor::window;
     if (!background.empty()) {
         const std::int32_t parsed = parseColor(background);

@@ -72,13 +72,13 @@ std::int16_t weightOf(ValueId keyword) {
 void RecordConversion::convertCharacter() {
     RecordImage& record = image();
 
-    const std::string_view family = textOf(prop::fontFamily);
+    const std::string_view family = cascadedText(prop::fontFamily);
     if (!family.empty()) {
         writeFaceName(record, family);
         record.markChar(charBit::faceName);
     }
 
-    const std::string_view size = textOf(prop::fontSize);
+    const std::string_view size = cascadedText(prop::fontSize);
     if (!size.empty()) {
         const LengthValue length = parseLength(size);
         if (isAbsoluteUnit(length.unit)) {
@@ -139,7 +139,7 @@ void RecordConversion::convertCharacter() {
             break;
     }
 
-    const std::string_view color = textOf(prop::color);
+    const std::string_view color = cascadedText(prop::color);
     if (!color.empty()) {
         const std::int32_t parsed = parseColor(color);
         if (parsed != -1) {
@@ -150,7 +150,7 @@ void RecordConversion::convertCharacter() {
 
     // In box mode the background belongs to the box payload.
     if (!boxMode_) {
-        const std::string_view background = textOf(prop::backgroundColor);
+        const std::string_view background = cascadedText(prop::backgroundColor);
         const std::int32_t parsed =
             background.empty() ? static_cast<std::int32_t>(hostColor::window) : parseColor(background);
         if (parsed != -1) {

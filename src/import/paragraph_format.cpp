@@ -78,7 +78,7 @@ void RecordConversion::convertParagraph() {
         record.markPara(paraBit::paraFlags);
     }
 
-    const std::string_view lineHeight = textOf(prop::lineHeight);
+    const std::string_view lineHeight = cascadedText(prop::lineHeight);
     if (!lineHeight.empty()) {
         std::optional<std::int64_t> spacing;
         if (equalsIgnoringAsciiCase(lineHeight, "normal")) {
@@ -101,7 +101,7 @@ void RecordConversion::convertParagraph() {
     }
 
     if (!boxMode_) {
-        const std::string_view indent = textOf(prop::textIndent);
+        const std::string_view indent = cascadedText(prop::textIndent);
         if (!indent.empty()) {
             const LengthValue length = parseLength(indent);
             if (isAbsoluteUnit(length.unit)) {
@@ -211,7 +211,7 @@ void RecordConversion::convertMargins() {
 // Reads width: an absolute length in twips, an em or percent number
 // truncated; appends the width block when the number is not negative.
 void RecordConversion::convertWidth() {
-    const std::string_view text = textOf(prop::width);
+    const std::string_view text = cascadedText(prop::width);
     if (text.empty()) return;
     const LengthValue length = parseLength(text);
     std::int64_t width = 0;

@@ -61,14 +61,14 @@ void RecordConversion::convertStyle(std::string_view selectorText) {
     convertCharacter();
 }
 
-std::string_view RecordConversion::textOf(PropertyId property) const {
+std::string_view RecordConversion::cascadedText(PropertyId property) const {
     if (property < 0 || property > kPropertyCount) return {};
     const std::string* text = cascaded_[static_cast<std::size_t>(property)];
     return text == nullptr ? std::string_view() : std::string_view(*text);
 }
 
 ValueId RecordConversion::valueKeyword(PropertyId property) const {
-    const std::string_view text = textOf(property);
+    const std::string_view text = cascadedText(property);
     return text.empty() ? 0 : lookupValueId(text);
 }
 

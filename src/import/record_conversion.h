@@ -83,9 +83,11 @@ class RecordConversion {
 
     bool boxMode() const { return boxMode_; }
 
+    // The cascaded text of `property` in the current style, empty when the
+    // style has none.
+    std::string_view cascadedText(PropertyId property) const;
+
   private:
-    // The cascaded text of `property`, empty when the style has none.
-    std::string_view textOf(PropertyId property) const;
     // The value keyword id of that text, 0 when it is empty or no keyword.
     ValueId valueKeyword(PropertyId property) const;
     // The current style's collected declarations; null when there are none.
