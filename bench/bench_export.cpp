@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench_support.h"
 #include "filter/exports.h"
 #include "filter/hostrecords.h"
 #include "platform/win32.h"
@@ -64,9 +65,25 @@ void exportStyles(benchmark::State& state) {
     state.counters["css_KB"] = static_cast<double>(written) / 1024;
 }
 
-BENCHMARK(exportStyles)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 }  // namespace cssfilter::bench
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    using namespace cssfilter::bench;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RegisterBenchmark("export/10000-styles", exportStyles)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+    KeepingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const auto& run : reporter.runs()) {
+        if (run.run_type != benchmark::BenchmarkReporter::Run::RT_Aggregate || run.aggregate_name != "median")
+            continue;
+        std::printf(
+            "\nexport summary (median of 5 repetitions)\n  %-34s %10.0f styles/s  (target >= 500000)\n",
+            "10,000-style document to memory", run.counters.at("styles_per_second").value);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
