@@ -45,6 +45,11 @@ bool countUnits(const std::uint8_t* text, std::size_t& units) {
     }
 }
 
+// A buffer whose bytes are written before they are read.
+std::unique_ptr<std::uint8_t[]> uninitialisedBytes(std::size_t size) {
+    return std::unique_ptr<std::uint8_t[]>(new std::uint8_t[size]);
+}
+
 }  // namespace
 
 ImportContext::ImportContext(UINT_PTR argument1, UINT_PTR argument2, LPCVOID inputText, HGLOBAL* stylesOut,
@@ -113,19 +118,15 @@ void ImportContext::prepareInput() {
     const auto* text = static_cast<const std::uint8_t*>(arguments_.inputText);
     if (text == nullptr || IsBadReadPtr(text, 1) || text[0] == 0) raise(FilterError::BadInput);
 
-    if (!IsBadReadPtr(text, 2)) {
-        const std::uint16_t first = readU16(text, 0);
-        if (first == kByteOrderMark || first == kSwappedMark) {
-            convertUtf16Input(text, first == kSwappedMark);
-            stage_ = std::make_unique<std::uint8_t[]>(kStageCapacity);
-            stageCapacity_ = kStageCapacity;
-            return;
-        }
+    const std::uint16_t first = IsBadReadPtr(text, 2) ? 0 : readU16(text, 0);
+    if (first == kByteOrderMark || first == kSwappedMark) {
+        convertUtf16Input(text, first == kSwappedMark);
+    } else {
+        if (IsBadStringPtrA(reinterpret_cast<LPCSTR>(text), ~UINT_PTR{0})) raise(FilterError::BadInput);
+        inputText_ = reinterpret_cast<const char*>(text);
     }
-    if (IsBadStringPtrA(reinterpret_cast<LPCSTR>(text), ~UINT_PTR{0})) raise(FilterError::BadInput);
-    inputText_ = reinterpret_cast<const char*>(text);
 
-    stage_ = std::make_unique<std::uint8_t[]>(kStageCapacity);
+    stage_ = uninitialisedBytes(kStageCapacity);
     stageCapacity_ = kStageCapacity;
 }
 
@@ -227,7 +228,7 @@ void ImportContext::appendToRecord(const std::uint8_t* bytes, std::size_t length
         if (recordStart_ != 0) flushStage(Flush::Partial);
         if (stageUsed_ + length > stageCapacity_) {
             const std::size_t capacity = stageUsed_ + length;
-            auto grown = std::make_unique<std::uint8_t[]>(capacity);
+            std::unique_ptr<std::uint8_t[]> grown = uninitialisedBytes(capacity);
             if (stageUsed_ != 0) std::memcpy(grown.get(), stage_.get(), stageUsed_);
             stage_ = std::move(grown);
             stageCapacity_ = capacity;
