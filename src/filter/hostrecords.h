@@ -2,13 +2,15 @@
 // the style block that import returns and the document stream that export
 // reads. Everything is little-endian and packed; 16-bit fields sit at odd
 // offsets, so every access goes through the bytewise readers and writers
-// below, never through a cast pointer.
+// below, never through a cast pointer. The numbers come from the public
+// header, so the host and the filter share one definition of every layout.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "cssfilter.h"
 #include "filter/filter_error.h"
 
 namespace cssfilter {
@@ -68,171 +70,171 @@ inline void writeI32(std::uint8_t* base, std::size_t offset, std::int32_t value)
 // extension blocks; the next record starts recordSize bytes further on.
 
 namespace rec {
-constexpr std::size_t recordSize = 0;        // u32
-constexpr std::size_t styleKind = 4;         // u16
-constexpr std::size_t baseStyle = 8;         // u16, compared as i16
-constexpr std::size_t fontHeight = 10;       // i16, -twips
-constexpr std::size_t fontWeight = 18;       // i16
-constexpr std::size_t italic = 20;           // u8
-constexpr std::size_t underline = 21;        // u8
-constexpr std::size_t strikeout = 22;        // u8
-constexpr std::size_t faceName = 28;         // char[32], ANSI, NUL-padded
-constexpr std::size_t faceNameW = 76;        // UTF-16[32]
-constexpr std::size_t textColor = 142;       // u32 0x00BBGGRR
-constexpr std::size_t backColor = 146;       // u32
-constexpr std::size_t paraFlags = 150;       // u16
-constexpr std::size_t leftIndent = 152;      // i16 twips
-constexpr std::size_t rightIndent = 154;     // i16
-constexpr std::size_t firstIndent = 156;     // i16
-constexpr std::size_t spaceBefore = 158;     // i16
-constexpr std::size_t spaceAfter = 160;      // i16
-constexpr std::size_t lineSpacing = 162;     // u16
-constexpr std::size_t borderFlags = 164;     // u16
-constexpr std::size_t borderWidth = 166;     // u16 twips
-constexpr std::size_t borderDistance = 168;  // u16 twips
-constexpr std::size_t listType = 212;        // u16
-constexpr std::size_t listAux1 = 214;        // u16
-constexpr std::size_t listSeparator = 216;   // u8
-constexpr std::size_t listAux2 = 217;        // u16 (odd offset)
-constexpr std::size_t listAux3 = 219;        // u16 (odd offset)
-constexpr std::size_t listAux4 = 221;        // u16 (odd offset)
-constexpr std::size_t listAux5 = 223;        // u16 (odd offset)
-constexpr std::size_t bulletChar = 225;      // u8
-constexpr std::size_t listAux6 = 226;        // u16
-constexpr std::size_t nameSize = 246;        // u16, bytes of the name with its NUL
-constexpr std::size_t charMask = 248;        // u32
-constexpr std::size_t paraMask = 252;        // u32
-constexpr std::size_t name = 274;            // nameSize bytes, UTF-16
+constexpr std::size_t recordSize = CSSF_REC_RECORD_SIZE;        // u32
+constexpr std::size_t styleKind = CSSF_REC_STYLE_KIND;         // u16
+constexpr std::size_t baseStyle = CSSF_REC_BASE_STYLE;         // u16, compared as i16
+constexpr std::size_t fontHeight = CSSF_REC_FONT_HEIGHT;       // i16, -twips
+constexpr std::size_t fontWeight = CSSF_REC_FONT_WEIGHT;       // i16
+constexpr std::size_t italic = CSSF_REC_ITALIC;           // u8
+constexpr std::size_t underline = CSSF_REC_UNDERLINE;        // u8
+constexpr std::size_t strikeout = CSSF_REC_STRIKEOUT;        // u8
+constexpr std::size_t faceName = CSSF_REC_FACE_NAME;         // char[32], ANSI, NUL-padded
+constexpr std::size_t faceNameW = CSSF_REC_FACE_NAME_W;        // UTF-16[32]
+constexpr std::size_t textColor = CSSF_REC_TEXT_COLOR;       // u32 0x00BBGGRR
+constexpr std::size_t backColor = CSSF_REC_BACK_COLOR;       // u32
+constexpr std::size_t paraFlags = CSSF_REC_PARA_FLAGS;       // u16
+constexpr std::size_t leftIndent = CSSF_REC_LEFT_INDENT;      // i16 twips
+constexpr std::size_t rightIndent = CSSF_REC_RIGHT_INDENT;     // i16
+constexpr std::size_t firstIndent = CSSF_REC_FIRST_INDENT;     // i16
+constexpr std::size_t spaceBefore = CSSF_REC_SPACE_BEFORE;     // i16
+constexpr std::size_t spaceAfter = CSSF_REC_SPACE_AFTER;      // i16
+constexpr std::size_t lineSpacing = CSSF_REC_LINE_SPACING;     // u16
+constexpr std::size_t borderFlags = CSSF_REC_BORDER_FLAGS;     // u16
+constexpr std::size_t borderWidth = CSSF_REC_BORDER_WIDTH;     // u16 twips
+constexpr std::size_t borderDistance = CSSF_REC_BORDER_DISTANCE;  // u16 twips
+constexpr std::size_t listType = CSSF_REC_LIST_TYPE;        // u16
+constexpr std::size_t listAux1 = CSSF_REC_LIST_AUX1;        // u16
+constexpr std::size_t listSeparator = CSSF_REC_LIST_SEPARATOR;   // u8
+constexpr std::size_t listAux2 = CSSF_REC_LIST_AUX2;        // u16 (odd offset)
+constexpr std::size_t listAux3 = CSSF_REC_LIST_AUX3;        // u16 (odd offset)
+constexpr std::size_t listAux4 = CSSF_REC_LIST_AUX4;        // u16 (odd offset)
+constexpr std::size_t listAux5 = CSSF_REC_LIST_AUX5;        // u16 (odd offset)
+constexpr std::size_t bulletChar = CSSF_REC_BULLET_CHAR;      // u8
+constexpr std::size_t listAux6 = CSSF_REC_LIST_AUX6;        // u16
+constexpr std::size_t nameSize = CSSF_REC_NAME_SIZE;        // u16, bytes of the name with its NUL
+constexpr std::size_t charMask = CSSF_REC_CHAR_MASK;        // u32
+constexpr std::size_t paraMask = CSSF_REC_PARA_MASK;        // u32
+constexpr std::size_t name = CSSF_REC_NAME;            // nameSize bytes, UTF-16
 
-constexpr std::size_t fixedPartSize = 274;
-constexpr std::size_t faceNameBytes = 32;
-constexpr std::size_t faceNameWBytes = 64;
-constexpr std::size_t emptyNameSize = 2;  // just the NUL code unit
+constexpr std::size_t fixedPartSize = CSSF_REC_FIXED_SIZE;
+constexpr std::size_t faceNameBytes = CSSF_REC_FACE_NAME_BYTES;
+constexpr std::size_t faceNameWBytes = CSSF_REC_FACE_NAME_W_BYTES;
+constexpr std::size_t emptyNameSize = CSSF_REC_EMPTY_NAME_SIZE;  // just the NUL code unit
 }  // namespace rec
 
 // styleKind values.
 namespace styleKind {
-constexpr std::uint16_t paragraph = 1;
-constexpr std::uint16_t character = 2;
+constexpr std::uint16_t paragraph = CSSF_STYLE_PARAGRAPH;
+constexpr std::uint16_t character = CSSF_STYLE_CHARACTER;
 }  // namespace styleKind
 
 // charMask: which character attributes the style sets.
 namespace charBit {
-constexpr std::uint32_t faceName = 0x001;  // faceName and faceNameW
-constexpr std::uint32_t fontHeight = 0x002;
-constexpr std::uint32_t fontWeight = 0x004;
-constexpr std::uint32_t italic = 0x008;
-constexpr std::uint32_t underline = 0x010;
-constexpr std::uint32_t strikeout = 0x020;
-constexpr std::uint32_t textColor = 0x080;
-constexpr std::uint32_t backColor = 0x100;
+constexpr std::uint32_t faceName = CSSF_CHAR_FACE_NAME;  // faceName and faceNameW
+constexpr std::uint32_t fontHeight = CSSF_CHAR_FONT_HEIGHT;
+constexpr std::uint32_t fontWeight = CSSF_CHAR_FONT_WEIGHT;
+constexpr std::uint32_t italic = CSSF_CHAR_ITALIC;
+constexpr std::uint32_t underline = CSSF_CHAR_UNDERLINE;
+constexpr std::uint32_t strikeout = CSSF_CHAR_STRIKEOUT;
+constexpr std::uint32_t textColor = CSSF_CHAR_TEXT_COLOR;
+constexpr std::uint32_t backColor = CSSF_CHAR_BACK_COLOR;
 }  // namespace charBit
 
 // paraMask: which paragraph attributes the style sets.
 namespace paraBit {
-constexpr std::uint32_t paraFlags = 0x00001;
-constexpr std::uint32_t leftIndent = 0x00002;
-constexpr std::uint32_t rightIndent = 0x00004;
-constexpr std::uint32_t firstIndent = 0x00008;
-constexpr std::uint32_t spaceBefore = 0x00010;
-constexpr std::uint32_t spaceAfter = 0x00020;
-constexpr std::uint32_t lineSpacing = 0x00040;
-constexpr std::uint32_t borderFlags = 0x00080;
-constexpr std::uint32_t borderWidth = 0x00100;
-constexpr std::uint32_t borderDistance = 0x00200;
-constexpr std::uint32_t listType = 0x00800;
-constexpr std::uint32_t numberedListLow = 0x01000;  // with numberedListHigh, listAux1 and listAux3
-constexpr std::uint32_t listAux5 = 0x08000;
-constexpr std::uint32_t bulletChar = 0x10000;
-constexpr std::uint32_t listSeparator = 0x40000;
-constexpr std::uint32_t numberedListHigh = 0x80000;
+constexpr std::uint32_t paraFlags = CSSF_PARAM_PARA_FLAGS;
+constexpr std::uint32_t leftIndent = CSSF_PARAM_LEFT_INDENT;
+constexpr std::uint32_t rightIndent = CSSF_PARAM_RIGHT_INDENT;
+constexpr std::uint32_t firstIndent = CSSF_PARAM_FIRST_INDENT;
+constexpr std::uint32_t spaceBefore = CSSF_PARAM_SPACE_BEFORE;
+constexpr std::uint32_t spaceAfter = CSSF_PARAM_SPACE_AFTER;
+constexpr std::uint32_t lineSpacing = CSSF_PARAM_LINE_SPACING;
+constexpr std::uint32_t borderFlags = CSSF_PARAM_BORDER_FLAGS;
+constexpr std::uint32_t borderWidth = CSSF_PARAM_BORDER_WIDTH;
+constexpr std::uint32_t borderDistance = CSSF_PARAM_BORDER_DISTANCE;
+constexpr std::uint32_t listType = CSSF_PARAM_LIST_TYPE;
+constexpr std::uint32_t numberedListLow = CSSF_PARAM_NUMBERED_LOW;  // with numberedListHigh, listAux1 and listAux3
+constexpr std::uint32_t listAux5 = CSSF_PARAM_LIST_AUX5;
+constexpr std::uint32_t bulletChar = CSSF_PARAM_BULLET_CHAR;
+constexpr std::uint32_t listSeparator = CSSF_PARAM_LIST_SEPARATOR;
+constexpr std::uint32_t numberedListHigh = CSSF_PARAM_NUMBERED_HIGH;
 constexpr std::uint32_t numberedList = numberedListLow | numberedListHigh;
 }  // namespace paraBit
 
 // Special values in the top byte of textColor / backColor.
 namespace hostColor {
-constexpr std::uint32_t automatic = 0x40000000;
-constexpr std::uint32_t window = 0x50000000;
-constexpr std::uint32_t none = 0x80000000;
+constexpr std::uint32_t automatic = CSSF_COLOR_AUTOMATIC;
+constexpr std::uint32_t window = CSSF_COLOR_WINDOW;
+constexpr std::uint32_t none = CSSF_COLOR_NONE;
 }  // namespace hostColor
 
 // paraFlags bits.
 namespace paraFlag {
-constexpr std::uint16_t keepTogether = 0x0001;
-constexpr std::uint16_t alignMask = 0xC000;
-constexpr std::uint16_t alignLeft = 0x0000;
-constexpr std::uint16_t alignRight = 0x4000;
-constexpr std::uint16_t alignCenter = 0x8000;
-constexpr std::uint16_t alignJustify = 0xC000;
+constexpr std::uint16_t keepTogether = CSSF_PARA_KEEP_TOGETHER;
+constexpr std::uint16_t alignMask = CSSF_PARA_ALIGN_MASK;
+constexpr std::uint16_t alignLeft = CSSF_PARA_ALIGN_LEFT;
+constexpr std::uint16_t alignRight = CSSF_PARA_ALIGN_RIGHT;
+constexpr std::uint16_t alignCenter = CSSF_PARA_ALIGN_CENTER;
+constexpr std::uint16_t alignJustify = CSSF_PARA_ALIGN_JUSTIFY;
 }  // namespace paraFlag
 
 // lineSpacing: bit 15 set = exact height in twips (bits 0-14), else percent.
 namespace lineSpacingBit {
-constexpr std::uint16_t exact = 0x8000;
-constexpr std::uint16_t valueMask = 0x7FFF;
+constexpr std::uint16_t exact = CSSF_LINE_EXACT;
+constexpr std::uint16_t valueMask = CSSF_LINE_VALUE_MASK;
 }  // namespace lineSpacingBit
 
 // borderFlags bits.
 namespace borderBit {
-constexpr std::uint16_t left = 0x0001;
-constexpr std::uint16_t right = 0x0002;
-constexpr std::uint16_t top = 0x0004;
-constexpr std::uint16_t bottom = 0x0008;
-constexpr std::uint16_t single = 0x0020;
-constexpr std::uint16_t doubleLine = 0x0040;
+constexpr std::uint16_t left = CSSF_BORDER_LEFT;
+constexpr std::uint16_t right = CSSF_BORDER_RIGHT;
+constexpr std::uint16_t top = CSSF_BORDER_TOP;
+constexpr std::uint16_t bottom = CSSF_BORDER_BOTTOM;
+constexpr std::uint16_t single = CSSF_BORDER_SINGLE;
+constexpr std::uint16_t doubleLine = CSSF_BORDER_DOUBLE;
 }  // namespace borderBit
 
 // listType values (0 is written by import for "no list set").
 namespace listKind {
-constexpr std::uint16_t unset = 0;
-constexpr std::uint16_t none = 1;
-constexpr std::uint16_t bulleted = 2;
-constexpr std::uint16_t decimal = 3;
-constexpr std::uint16_t lowerAlpha = 4;
-constexpr std::uint16_t upperAlpha = 5;
-constexpr std::uint16_t upperRoman = 6;
-constexpr std::uint16_t lowerRoman = 7;
+constexpr std::uint16_t unset = CSSF_LIST_UNSET;
+constexpr std::uint16_t none = CSSF_LIST_NONE;
+constexpr std::uint16_t bulleted = CSSF_LIST_BULLET;
+constexpr std::uint16_t decimal = CSSF_LIST_DECIMAL;
+constexpr std::uint16_t lowerAlpha = CSSF_LIST_LOWER_ALPHA;
+constexpr std::uint16_t upperAlpha = CSSF_LIST_UPPER_ALPHA;
+constexpr std::uint16_t upperRoman = CSSF_LIST_UPPER_ROMAN;
+constexpr std::uint16_t lowerRoman = CSSF_LIST_LOWER_ROMAN;
 }  // namespace listKind
 
 // ---------------------------------------------------------------------------
 // ExtensionBlock: a 20-byte header of five u32 words, then the payload.
 
 namespace ext {
-constexpr std::size_t blockSize = 0;
-constexpr std::size_t blockCode = 4;
-constexpr std::size_t argument1 = 8;
-constexpr std::size_t argument2 = 12;
-constexpr std::size_t argument3 = 16;
-constexpr std::size_t headerSize = 20;
-constexpr std::size_t payload = 20;
+constexpr std::size_t blockSize = CSSF_EXT_BLOCK_SIZE;
+constexpr std::size_t blockCode = CSSF_EXT_BLOCK_CODE;
+constexpr std::size_t argument1 = CSSF_EXT_ARGUMENT1;
+constexpr std::size_t argument2 = CSSF_EXT_ARGUMENT2;
+constexpr std::size_t argument3 = CSSF_EXT_ARGUMENT3;
+constexpr std::size_t headerSize = CSSF_EXT_HEADER_SIZE;
+constexpr std::size_t payload = CSSF_EXT_PAYLOAD;
 }  // namespace ext
 
 // blockCode values.
 namespace blockCode {
-constexpr std::uint32_t boxKind = 1;
-constexpr std::uint32_t relativeFontSize = 2;
-constexpr std::uint32_t marginAll = 3;
-constexpr std::uint32_t marginLeft = 4;  // codes 4-7: one side each, left, top, right, bottom
-constexpr std::uint32_t marginTop = 5;
-constexpr std::uint32_t marginRight = 6;
-constexpr std::uint32_t marginBottom = 7;
-constexpr std::uint32_t whiteSpace = 8;
-constexpr std::uint32_t width = 9;
-constexpr std::uint32_t contextual = 10;
-constexpr std::uint32_t firstLineIndent = 12;
+constexpr std::uint32_t boxKind = CSSF_BLOCK_DISPLAY;
+constexpr std::uint32_t relativeFontSize = CSSF_BLOCK_RELATIVE_FONT_SIZE;
+constexpr std::uint32_t marginAll = CSSF_BLOCK_MARGIN_ALL;
+constexpr std::uint32_t marginLeft = CSSF_BLOCK_MARGIN_LEFT;  // codes 4-7: one side each, left, top, right, bottom
+constexpr std::uint32_t marginTop = CSSF_BLOCK_MARGIN_TOP;
+constexpr std::uint32_t marginRight = CSSF_BLOCK_MARGIN_RIGHT;
+constexpr std::uint32_t marginBottom = CSSF_BLOCK_MARGIN_BOTTOM;
+constexpr std::uint32_t whiteSpace = CSSF_BLOCK_WHITE_SPACE;
+constexpr std::uint32_t width = CSSF_BLOCK_WIDTH;
+constexpr std::uint32_t contextual = CSSF_BLOCK_CONTEXTUAL;
+constexpr std::uint32_t firstLineIndent = CSSF_BLOCK_FIRST_LINE_INDENT;
 }  // namespace blockCode
 
 // ---------------------------------------------------------------------------
 // StyleBlock: the block import returns, a 16-byte header and the records.
 
 namespace styleBlock {
-constexpr std::size_t usedSize = 0;
-constexpr std::size_t headerSize = 4;
-constexpr std::size_t headerTag = 8;
-constexpr std::size_t recordCount = 12;
-constexpr std::size_t records = 16;
-constexpr std::uint32_t headerSizeValue = 16;
-constexpr std::uint32_t headerTagValue = 100;
+constexpr std::size_t usedSize = CSSF_SB_USED_SIZE;
+constexpr std::size_t headerSize = CSSF_SB_HEADER_SIZE;
+constexpr std::size_t headerTag = CSSF_SB_HEADER_TAG;
+constexpr std::size_t recordCount = CSSF_SB_RECORD_COUNT;
+constexpr std::size_t records = CSSF_SB_RECORDS;
+constexpr std::uint32_t headerSizeValue = CSSF_SB_HEADER_SIZE_VALUE;
+constexpr std::uint32_t headerTagValue = CSSF_SB_HEADER_TAG_VALUE;
 }  // namespace styleBlock
 
 // ---------------------------------------------------------------------------
@@ -240,41 +242,41 @@ constexpr std::uint32_t headerTagValue = 100;
 
 namespace doc {
 // DocumentHeader, the first 14 bytes of the block.
-constexpr std::size_t version = 0;         // u16
-constexpr std::size_t sectionCount = 2;    // u16
-constexpr std::size_t sectionsOffset = 4;  // u32
-constexpr std::size_t fixedCount = 8;      // u16
-constexpr std::size_t fixedOffset = 10;    // u32
-constexpr std::size_t headerSize = 14;
-constexpr std::uint16_t minVersion = 900;
-constexpr std::uint16_t maxVersion = 1100;
+constexpr std::size_t version = CSSF_DOC_VERSION;         // u16
+constexpr std::size_t sectionCount = CSSF_DOC_SECTION_COUNT;    // u16
+constexpr std::size_t sectionsOffset = CSSF_DOC_SECTIONS_OFFSET;  // u32
+constexpr std::size_t fixedCount = CSSF_DOC_FIXED_COUNT;      // u16
+constexpr std::size_t fixedOffset = CSSF_DOC_FIXED_OFFSET;    // u32
+constexpr std::size_t headerSize = CSSF_DOC_HEADER_SIZE;
+constexpr std::uint16_t minVersion = CSSF_DOC_MIN_VERSION;
+constexpr std::uint16_t maxVersion = CSSF_DOC_MAX_VERSION;
 }  // namespace doc
 
 // NamedSection: u16 L, u16 type, 2L bytes of name, 2-byte terminator, u32 D, D bytes.
 namespace namedSection {
-constexpr std::size_t nameLength = 0;
-constexpr std::size_t type = 2;
-constexpr std::size_t name = 4;
-constexpr std::uint16_t requiredType = 2;
+constexpr std::size_t nameLength = CSSF_SECTION_NAME_LENGTH;
+constexpr std::size_t type = CSSF_SECTION_TYPE;
+constexpr std::size_t name = CSSF_SECTION_NAME;
+constexpr std::uint16_t requiredType = CSSF_SECTION_TYPE_VALUE;
 // The data length sits at 6 + 2L; the next chunk at 10 + 2L + D.
 constexpr std::size_t dataLengthAfterName = 6;
-constexpr std::size_t overhead = 10;
+constexpr std::size_t overhead = CSSF_SECTION_OVERHEAD;
 }  // namespace namedSection
 
 // FixedEntry: a 36-byte header with the data length at 22, then the data.
 namespace fixedEntry {
-constexpr std::size_t dataLength = 22;
-constexpr std::size_t headerSize = 36;
+constexpr std::size_t dataLength = CSSF_FIXED_DATA_LENGTH;
+constexpr std::size_t headerSize = CSSF_FIXED_HEADER_SIZE;
 }  // namespace fixedEntry
 
 // StyleTable chunk header.
 namespace styleTable {
-constexpr std::size_t chunkLength = 4;   // u32; 48 or less = no styles
-constexpr std::size_t headerLength = 8;  // u16 H, counted from offset 8
-constexpr std::size_t areaA = 36;        // u16
-constexpr std::size_t areaB = 38;        // u16
-constexpr std::size_t styleCount = 40;   // u16
-constexpr std::uint32_t emptyChunkLength = 48;
+constexpr std::size_t chunkLength = CSSF_TABLE_CHUNK_LENGTH;   // u32; 48 or less = no styles
+constexpr std::size_t headerLength = CSSF_TABLE_HEADER_LENGTH;  // u16 H, counted from offset 8
+constexpr std::size_t areaA = CSSF_TABLE_AREA_A;        // u16
+constexpr std::size_t areaB = CSSF_TABLE_AREA_B;        // u16
+constexpr std::size_t styleCount = CSSF_TABLE_STYLE_COUNT;   // u16
+constexpr std::uint32_t emptyChunkLength = CSSF_TABLE_EMPTY_LENGTH;
 }  // namespace styleTable
 
 // ---------------------------------------------------------------------------
