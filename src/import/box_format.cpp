@@ -163,18 +163,20 @@ PaddingCollection collectPadding(const BorrowedDeclarationList* declarations) {
 
 namespace {
 
-// Box payload layout, after the 20-byte display header.
+// Box payload layout after the 20-byte display header (the public header's).
 namespace box {
-constexpr std::size_t border = 0;                 // u16 per side, left, top, right, bottom
-constexpr std::size_t padding = 8;                // u16 per side
-constexpr std::size_t background = 16;            // u32
-constexpr std::size_t verticalAlign = 20;         // u8
-constexpr std::size_t mask = 28;                  // u32
-constexpr std::uint16_t defaultSidePadding = 30;  // left and right when not given
-constexpr std::uint32_t borderBit[kSideCount] = {0x001, 0x002, 0x004, 0x008};
-constexpr std::uint32_t paddingBit[kSideCount] = {0x010, 0x020, 0x040, 0x080};
-constexpr std::uint32_t backgroundNotColour = 0x100;
-constexpr std::uint32_t always = 0x200;
+constexpr std::size_t border = CSSF_BOX_BORDER_LEFT;            // u16 per side, left, top, right, bottom
+constexpr std::size_t padding = CSSF_BOX_PADDING_LEFT;          // u16 per side
+constexpr std::size_t background = CSSF_BOX_BACKGROUND;         // u32
+constexpr std::size_t verticalAlign = CSSF_BOX_VERTICAL_ALIGN;  // u8
+constexpr std::size_t mask = CSSF_BOX_MASK;                     // u32
+constexpr std::uint16_t defaultSidePadding = 30;                // left and right when not given
+constexpr std::uint32_t borderBit[kSideCount] = {CSSF_BOXM_BORDER_LEFT, CSSF_BOXM_BORDER_TOP,
+                                                 CSSF_BOXM_BORDER_RIGHT, CSSF_BOXM_BORDER_BOTTOM};
+constexpr std::uint32_t paddingBit[kSideCount] = {CSSF_BOXM_PADDING_LEFT, CSSF_BOXM_PADDING_TOP,
+                                                  CSSF_BOXM_PADDING_RIGHT, CSSF_BOXM_PADDING_BOTTOM};
+constexpr std::uint32_t backgroundNotColour = CSSF_BOXM_BACKGROUND_NOT_COLOR;
+constexpr std::uint32_t always = CSSF_BOXM_ALWAYS;
 }  // namespace box
 
 }  // namespace
