@@ -6,8 +6,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "import/style_block_dump.h"
 #include "platform/win32.h"
 #include "tools/commands.h"
+#include "tools/host_files.h"
 
 namespace cssfilter::tool {
 
@@ -103,12 +102,8 @@ int runImport(int argc, char** argv) {
         std::fprintf(stderr, "usage: cssfilter import FILE.css [--json]\n");
         return exitUsage;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "cssfilter: cannot read %s\n", path);
-        return exitIo;
-    }
-    std::vector<char> text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<char> text;
+    if (!readWholeFile(path, text)) return exitIo;
     // Terminated for either reading: a zero byte, and a zero unit at an even
     // offset for UTF-16.
     text.insert(text.end(), {'\0', '\0', '\0'});

@@ -10,8 +10,6 @@
 // unstated character fields, anything equal to the base style's).
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +23,7 @@
 #include "import/style_block_dump.h"
 #include "platform/win32.h"
 #include "tools/commands.h"
+#include "tools/host_files.h"
 
 namespace cssfilter::tool {
 
@@ -136,27 +135,19 @@ int runRoundtrip(int argc, char** argv) {
         std::fprintf(stderr, "usage: cssfilter roundtrip FILE\n");
         return exitUsage;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "cssfilter: cannot read %s\n", argv[1]);
-        return exitIo;
-    }
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    HGLOBAL document = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.empty() ? 1 : bytes.size());
+    std::vector<char> bytes;
+    if (!readWholeFile(argv[1], bytes)) return exitIo;
+    const MovableBlock documentBlock = MovableBlock::copyOf(bytes);
+    HGLOBAL document = documentBlock.handle();
     if (document == nullptr) {
         std::fprintf(stderr, "cssfilter: out of memory\n");
         return exitIo;
-    }
-    if (!bytes.empty()) {
-        std::memcpy(GlobalLock(document), bytes.data(), bytes.size());
-        GlobalUnlock(document);
     }
 
     HGLOBAL textHandle = nullptr;
     DWORD size = 0;
     const int exported = VN_Ex_Export(document, INVALID_HANDLE_VALUE, &textHandle, nullptr, &size);
     if (exported != 0) {
-        GlobalFree(document);
         std::printf("export failed\n");
         printResult(exported);
         return exitFilterError;
@@ -172,7 +163,6 @@ int runRoundtrip(int argc, char** argv) {
     const int imported = VN_Ex_Import(0, 0, css.data(), &styles, 0, 0);
     std::fflush(stdout);
     if (imported != 0) {
-        GlobalFree(document);
         std::printf("import of the exported CSS failed\n");
         printResult(imported);
         return exitFilterError;
@@ -219,11 +209,9 @@ int runRoundtrip(int argc, char** argv) {
         }
     } catch (const FilterFailure& failure) {
         std::printf("the document's style table cannot be read\n");
-        GlobalFree(document);
         printResult(static_cast<int>(failure.code()));
         return exitFilterError;
     }
-    GlobalFree(document);
     std::printf("\n%d styles, %d carried fields (zero ones not listed), %d differ\n", styleCount, fieldCount,
                 differing);
     return differing == 0 ? exitOk : exitFilterError;
