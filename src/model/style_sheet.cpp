@@ -14,16 +14,22 @@ StyleSheet::~StyleSheet() {
 }
 
 void StyleSheet::addRule(std::unique_ptr<CssRule> rule) {
-    if (rule == nullptr) return;
-    const std::size_t position = rules_.size();
-    for (const Selector* selector : rule->selectors()) {
-        if (selector == nullptr) continue;
-        for (std::string& text : selector->matchTexts()) {
-            std::vector<std::size_t>& positions = index_[std::move(text)];
-            if (positions.empty() || positions.back() != position) positions.push_back(position);
+    if (rule != nullptr) rules_.append(std::move(rule));
+}
+
+// Rules are indexed in position order, so every position list stays
+// ascending whether the rules are indexed one query at a time or all at once.
+void StyleSheet::indexNewRules() const {
+    for (; indexedRules_ < rules_.size(); ++indexedRules_) {
+        const std::size_t position = indexedRules_;
+        for (const Selector* selector : rules_[position]->selectors()) {
+            if (selector == nullptr) continue;
+            for (std::string& text : selector->matchTexts()) {
+                std::vector<std::size_t>& positions = index_[std::move(text)];
+                if (positions.empty() || positions.back() != position) positions.push_back(position);
+            }
         }
     }
-    rules_.append(std::move(rule));
 }
 
 void StyleSheet::addImport(const char* text) {
@@ -35,6 +41,7 @@ void StyleSheet::addFontDefinition(const char* text) {
 }
 
 const std::vector<std::size_t>* StyleSheet::candidates(std::string_view selectorText) const {
+    indexNewRules();
     auto entry = index_.find(selectorText);
     return entry == index_.end() ? nullptr : &entry->second;
 }

@@ -42,17 +42,24 @@ class StyleSheet {
     // Every declaration of every matching rule, in rule order and source order,
     // duplicates kept; the declarations stay owned by the rules.
     BorrowedDeclarationList collectDeclarations(std::string_view selectorText) const;
+    // Both queries first index the rules added since the last query, so a
+    // sheet that is only filled and printed never builds its index. Queries
+    // on one sheet therefore must not run on two threads at once.
 
   private:
     // Positions (ascending, no repeats) of the rules that may match a text.
     const std::vector<std::size_t>* candidates(std::string_view selectorText) const;
+    // Adds the rules from position indexedRules_ on to the index.
+    void indexNewRules() const;
 
     OwningList<CssRule> rules_;
     std::vector<std::string> fontDefinitions_;
     std::vector<std::string> imports_;
     std::map<std::string, std::unique_ptr<ComputedStyle>, std::less<>> cache_;
-    // Match text -> positions of the rules with a selector that matches it.
-    std::map<std::string, std::vector<std::size_t>, std::less<>> index_;
+    // Match text -> positions of the rules with a selector that matches it,
+    // for the first indexedRules_ rules.
+    mutable std::map<std::string, std::vector<std::size_t>, std::less<>> index_;
+    mutable std::size_t indexedRules_ = 0;
 };
 
 }  // namespace cssfilter
