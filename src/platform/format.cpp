@@ -19,24 +19,38 @@ constexpr std::size_t kOutputLimit = 1024;
 // Appends to a fixed buffer, dropping what does not fit before the NUL.
 class Output {
   public:
-    explicit Output(char* to) : to_(to) {}
+    explicit Output(char* to) : to_(to), at_(to), last_(to + kOutputLimit - 1) {}
     void put(char c) {
-        if (length_ + 1 < kOutputLimit) to_[length_++] = c;
+        if (at_ != last_) *at_++ = c;
     }
     void put(const char* text, std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) put(text[i]);
+        count = fitting(count);
+        std::memcpy(at_, text, count);
+        at_ += count;
     }
     void repeat(char c, std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) put(c);
+        for (count = fitting(count); count != 0; --count) *at_++ = c;
+    }
+    // Copies the format's literal characters up to the next '%' or the NUL
+    // and returns where it stopped; what does not fit is skipped.
+    const char* putLiteral(const char* at) {
+        for (; *at != 0 && *at != '%'; ++at) put(*at);
+        return at;
     }
     int finish() {
-        to_[length_] = 0;
-        return static_cast<int>(length_);
+        *at_ = 0;
+        return static_cast<int>(at_ - to_);
     }
 
   private:
+    std::size_t fitting(std::size_t count) const {
+        const auto room = static_cast<std::size_t>(last_ - at_);
+        return count < room ? count : room;
+    }
+
     char* to_;
-    std::size_t length_ = 0;
+    char* at_;
+    char* last_;  // where the NUL goes when the output is full
 };
 
 struct Spec {
@@ -97,10 +111,17 @@ int wsprintfA(LPSTR out, LPCSTR format, ...) {
     va_start(args, format);
     for (const char* at = format; *at != 0;) {
         if (*at != '%') {
-            result.put(*at++);
+            at = result.putLiteral(at);
             continue;
         }
         ++at;
+        if (*at == 's') {  // the common plain %s: no flags, width or precision to read
+            ++at;
+            const char* text = va_arg(args, const char*);
+            if (text == nullptr) text = "(null)";
+            result.put(text, std::strlen(text));
+            continue;
+        }
         Spec spec;
         for (;; ++at) {
             if (*at == '-')
@@ -155,8 +176,12 @@ int wsprintfA(LPSTR out, LPCSTR format, ...) {
             case 's': {
                 const char* text = va_arg(args, const char*);
                 if (text == nullptr) text = "(null)";
-                std::size_t length = 0;
-                while (text[length] != 0 && (!spec.hasPrecision || length < spec.precision)) ++length;
+                const std::size_t length =
+                    spec.hasPrecision ? strnlen(text, spec.precision) : std::strlen(text);
+                if (spec.width <= length) {  // nothing to pad
+                    result.put(text, length);
+                    break;
+                }
                 Spec plain = spec;
                 plain.zeroPad = false;
                 pad(result, plain, "", text, length, 0);

@@ -43,6 +43,9 @@ TEST(Format, ConversionsTheFilterUses) {
         {format("%s", static_cast<const char*>(nullptr)), "(null)"},
         {format("100%% %q"), "100% q"},
         {format("%s", ""), ""},
+        {format("%3s|%-2s|%.9s|%.0s|", "abcd", "abc", "abc", "abc"), "abcd|abc|abc||"},
+        {format("%.2s|%8s", static_cast<const char*>(nullptr), static_cast<const char*>(nullptr)),
+         "(n|  (null)"},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(cases[i].got.text, cases[i].expected) << "row " << i;
@@ -58,6 +61,30 @@ TEST(Format, OutputStopsAt1024BytesWithTheNul) {
     EXPECT_EQ(buffer[1023], '\0');
     EXPECT_EQ(buffer[1024], 'G');
     EXPECT_EQ(std::string(buffer, 3), "abx");
+}
+
+// Every way of producing characters stops at the same place: literal text,
+// %s with and without padding, padding alone, and numbers.
+TEST(Format, EveryPieceStopsAtTheLimit) {
+    const std::string text(1500, 'x');
+    const std::string literal = std::string(1020, 'y') + "%d";
+    struct Case {
+        Formatted got;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {format(text.c_str()), std::string(1023, 'x')},
+        {format(literal.c_str(), 123456), std::string(1020, 'y') + "123"},
+        {format("%s%s", text.c_str(), "z"), std::string(1023, 'x')},
+        {format("%1500s", "ab"), std::string(1023, ' ')},
+        {format("%1100s", text.c_str()), std::string(1023, 'x')},
+        {format("%-1100s|", "ab"), "ab" + std::string(1021, ' ')},
+        {format("%1020s%d", "ab", -98765), std::string(1018, ' ') + "ab-98"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(cases[i].got.text, cases[i].expected) << "row " << i;
+        EXPECT_EQ(cases[i].got.returned, 1023) << "row " << i;
+    }
 }
 
 }  // namespace
