@@ -1,6 +1,7 @@
 #include "model/model_factory.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace cssfilter {
@@ -9,6 +10,14 @@ namespace {
 
 std::string textOrEmpty(const char* text) {
     return text == nullptr ? std::string() : std::string(text);
+}
+
+// The text without one enclosing pair of quotes, as stripQuotes leaves it,
+// so that the declaration's text is copied once.
+std::string_view unquoted(std::string_view text) {
+    const auto isQuote = [](char c) { return c == '"' || c == '\''; };
+    if (text.empty() || !isQuote(text.front()) || !isQuote(text.back())) return text;
+    return text.size() == 1 ? std::string_view() : text.substr(1, text.size() - 2);
 }
 
 }  // namespace
@@ -21,8 +30,7 @@ const ModelFactory& ModelFactory::instance() {
 std::unique_ptr<Declaration> ModelFactory::createDeclaration(PropertyId propertyId,
                                                              const char* valueText) const {
     if (valueText == nullptr) return nullptr;
-    std::string text(valueText);
-    stripQuotes(text);
+    std::string text(unquoted(valueText));
     switch (propertyId) {
         case prop::backgroundColor:
         case prop::color:

@@ -56,6 +56,10 @@ class OwningList {
     // Appends the element (null is kept as a null entry) and takes ownership.
     void append(std::unique_ptr<T> item) { items_.push_back(std::move(item)); }
 
+    // Makes room for `count` elements in all, so that appending up to that
+    // many moves nothing; the elements and their order are unchanged.
+    void reserve(std::size_t count) { items_.reserve(count); }
+
     // Moves every element of `from` to the end of this list, in order; `from`
     // is left empty and nothing is destroyed.
     void appendAll(OwningList& from) {

@@ -38,6 +38,9 @@ TEST(StripQuotes, RemovesOneEnclosingPair) {
         std::string text = cases[i].input;
         stripQuotes(text);
         EXPECT_EQ(text, cases[i].expected) << "row " << i << " input [" << cases[i].input << "]";
+        // The factory strips the same way.
+        EXPECT_EQ(factory().createDeclaration(0, cases[i].input)->valueText(), cases[i].expected)
+            << "row " << i << " input [" << cases[i].input << "]";
     }
 }
 
