@@ -2,7 +2,8 @@
 
 #include <cstring>
 #include <iterator>
-#include <string>
+#include <memory>
+#include <utility>
 
 #include "export/value_format.h"
 #include "filter/hostrecords.h"
@@ -13,10 +14,14 @@ namespace cssfilter {
 
 namespace {
 
-// Field access for the rows, and the declarations they make.
+// Field access for the rows, and the declarations they make. The
+// declarations are gathered here and appended to the list in one step at the
+// end, so the list is sized once for the record.
 class Row {
   public:
     Row(const ConversionInput& input, DeclarationList& out) : in_(input), out_(out) {}
+    Row(const Row&) = delete;
+    Row& operator=(const Row&) = delete;
 
     std::uint8_t u8(std::size_t offset) const { return readU8(in_.reduced, offset); }
     std::uint16_t u16(std::size_t offset) const { return readU16(in_.reduced, offset); }
@@ -36,17 +41,32 @@ class Row {
 
     const std::uint8_t* reduced() const { return in_.reduced; }
 
-    void add(PropertyId id, const std::string& text) const {
-        out_.append(ModelFactory::instance().createDeclaration(id, text.c_str()));
+    void add(PropertyId id, const char* text) {
+        if (count_ == kGathered) appendGathered();
+        gathered_[count_++] = ModelFactory::instance().createDeclaration(id, text);
+    }
+    void add(PropertyId id, const ValueText& text) { add(id, text.c_str()); }
+
+    // Moves what was gathered to the list, in the order it was made.
+    void appendGathered() {
+        out_.reserve(out_.size() + count_);
+        for (std::size_t i = 0; i < count_; ++i) out_.append(std::move(gathered_[i]));
+        count_ = 0;
     }
 
   private:
+    // The most the twenty rows make: four border rows and the list row make
+    // two each.
+    static constexpr std::size_t kGathered = 25;
+
     const ConversionInput& in_;
     DeclarationList& out_;
+    std::unique_ptr<Declaration> gathered_[kGathered];
+    std::size_t count_ = 0;
 };
 
 // Row 1.
-void textAlign(const Row& r) {
+void textAlign(Row& r) {
     switch (r.u16(rec::paraFlags) & paraFlag::alignMask) {
         case paraFlag::alignRight:
             r.add(prop::textAlign, "right");
@@ -63,30 +83,32 @@ void textAlign(const Row& r) {
 }
 
 // Row 2.
-void pageBreakInside(const Row& r) {
+void pageBreakInside(Row& r) {
     if (r.u16(rec::paraFlags) & paraFlag::keepTogether) r.add(prop::pageBreakInside, "avoid");
 }
 
 // Rows 3 to 6.
 template <std::size_t field, PropertyId property>
-void margin(const Row& r) {
+void margin(Row& r) {
     if (r.i16(field) != 0) r.add(property, pointsText(r.i16(field)));
 }
 
 // Row 7.
-void lineHeight(const Row& r) {
+void lineHeight(Row& r) {
     const std::uint16_t spacing = r.u16(rec::lineSpacing);
     if (spacing == 0) return;
     if (spacing & lineSpacingBit::exact) {
         r.add(prop::lineHeight, pointsText(spacing & lineSpacingBit::valueMask));
     } else {
-        r.add(prop::lineHeight, formatScaled(spacing, 1) + "%");
+        ValueText text = formatScaled(spacing, 1);
+        text.append('%');
+        r.add(prop::lineHeight, text);
     }
 }
 
 // Rows 8 to 11: the width (from before reduction), then the style.
 template <std::uint16_t side, PropertyId widthProperty, PropertyId styleProperty>
-void border(const Row& r) {
+void border(Row& r) {
     const std::uint16_t flags = r.u16(rec::borderFlags);
     if ((flags & side) == 0) return;
     r.add(widthProperty, pointsText(r.unreducedU16(rec::borderWidth)));
@@ -94,14 +116,14 @@ void border(const Row& r) {
 }
 
 // Row 12: skipped when the distance is the base's.
-void padding(const Row& r) {
+void padding(Row& r) {
     if ((r.u32(rec::paraMask) & paraBit::borderDistance) == 0 || r.inherited().borderDistanceInherited)
         return;
     r.add(prop::padding, pointsText(r.u16(rec::borderDistance)));
 }
 
 // Row 13: bullet and first indent from before reduction.
-void listStyle(const Row& r) {
+void listStyle(Row& r) {
     const std::uint16_t type = r.u16(rec::listType);
     if (type == listKind::none) return;
     static const char* const numbered[] = {"decimal", "lower-alpha", "upper-alpha", "upper-roman",
@@ -117,51 +139,57 @@ void listStyle(const Row& r) {
 }
 
 // Row 14: the ANSI face name up to its NUL, at most 32 bytes.
-void fontFamily(const Row& r) {
+void fontFamily(Row& r) {
     if (!r.states(charBit::faceName)) return;
     const char* face = reinterpret_cast<const char*>(r.reduced() + rec::faceName);
     const void* nul = std::memchr(face, 0, rec::faceNameBytes);
     const std::size_t length =
         nul == nullptr ? rec::faceNameBytes : static_cast<std::size_t>(static_cast<const char*>(nul) - face);
-    if (length != 0) r.add(prop::fontFamily, std::string(face, length));
+    if (length == 0) return;
+    char text[rec::faceNameBytes + 1];
+    std::memcpy(text, face, length);
+    text[length] = 0;
+    r.add(prop::fontFamily, text);
 }
 
 // Row 15: fontHeight is minus the size in twips.
-void fontSize(const Row& r) {
+void fontSize(Row& r) {
     const std::int16_t height = r.i16(rec::fontHeight);
-    if (r.states(charBit::fontHeight) && height != 0)
-        r.add(prop::fontSize, formatScaled(height * -5, 100) + "pt");
+    if (!r.states(charBit::fontHeight) || height == 0) return;
+    ValueText text = formatScaled(height * -5, 100);
+    text.append("pt");
+    r.add(prop::fontSize, text);
 }
 
 // Row 16.
-void fontWeight(const Row& r) {
+void fontWeight(Row& r) {
     const std::int16_t weight = r.i16(rec::fontWeight);
     if (r.states(charBit::fontWeight) && weight != 0)
         r.add(prop::fontWeight, weight == 700 ? "bold" : "normal");
 }
 
 // Row 17: skipped when the italic flag is the base's.
-void fontStyle(const Row& r) {
+void fontStyle(Row& r) {
     if (!r.states(charBit::italic) || r.inherited().italicInherited) return;
     r.add(prop::fontStyle, r.u8(rec::italic) != 0 ? "italic" : "normal");
 }
 
 // Row 18.
-void textDecoration(const Row& r) {
-    std::string text;
-    if (r.states(charBit::underline) && r.u8(rec::underline) != 0) text += "underline ";
-    if (r.states(charBit::strikeout) && r.u8(rec::strikeout) != 0) text += "line-through";
+void textDecoration(Row& r) {
+    ValueText text;
+    if (r.states(charBit::underline) && r.u8(rec::underline) != 0) text.append("underline ");
+    if (r.states(charBit::strikeout) && r.u8(rec::strikeout) != 0) text.append("line-through");
     if (!text.empty()) r.add(prop::textDecoration, text);
 }
 
 // Row 19.
-void color(const Row& r) {
+void color(Row& r) {
     const std::uint32_t text = r.u32(rec::textColor);
     if (r.states(charBit::textColor) && text != hostColor::automatic) r.add(prop::color, colorText(text));
 }
 
 // Row 20: compared with the text colour from before reduction.
-void backgroundColor(const Row& r) {
+void backgroundColor(Row& r) {
     const std::uint32_t back = r.u32(rec::backColor);
     if (!r.states(charBit::backColor) || back == hostColor::none || back == r.unreducedU32(rec::textColor))
         return;
@@ -172,7 +200,7 @@ void backgroundColor(const Row& r) {
 
 struct ConversionRow {
     int number;
-    void (*convert)(const Row&);
+    void (*convert)(Row&);
 };
 
 // The rows in their order; each may add nothing, one or two declarations.
@@ -209,8 +237,9 @@ static_assert(rowsInOrder(), "the twenty rows, numbered in their order");
 }  // namespace
 
 void appendDeclarations(const ConversionInput& input, DeclarationList& out) {
-    const Row row(input, out);
+    Row row(input, out);
     for (const ConversionRow& conversion : kConversionRows) conversion.convert(row);
+    row.appendGathered();
 }
 
 }  // namespace cssfilter

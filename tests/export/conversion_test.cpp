@@ -21,7 +21,7 @@ std::string line(const std::string& selector, const std::string& declarations) {
 }
 
 std::string windowColor() {
-    return colorText(GetSysColor(COLOR_WINDOW));
+    return colorText(GetSysColor(COLOR_WINDOW)).c_str();
 }
 
 TEST(WorkedExamples, ByteForByte) {

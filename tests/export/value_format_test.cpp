@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <string>
 
 namespace cssfilter {
 namespace {
@@ -36,7 +37,7 @@ TEST(FormatScaled, Values) {
         {-2147483647 - 1, 1, "-2147483648"},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(formatScaled(cases[i].value, cases[i].divisor), cases[i].expected)
+        EXPECT_STREQ(formatScaled(cases[i].value, cases[i].divisor).c_str(), cases[i].expected)
             << "row " << i << ": " << cases[i].value << " / " << cases[i].divisor;
     }
 }
@@ -49,7 +50,8 @@ TEST(PointsText, TwipsToPoints) {
     const Case cases[] = {{240, "12pt"}, {30, "1.5pt"}, {283, "14.15pt"},     {-283, "-14.15pt"},  {0, "0pt"},
                           {1, "0.05pt"}, {2, "0.1pt"},  {32767, "1638.35pt"}, {65535, "3276.75pt"}};
     for (std::size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(pointsText(cases[i].twips), cases[i].expected) << "row " << i << ": " << cases[i].twips;
+        EXPECT_STREQ(pointsText(cases[i].twips).c_str(), cases[i].expected)
+            << "row " << i << ": " << cases[i].twips;
 }
 
 TEST(ColorText, RedGreenBlueFromTheLowBytes) {
@@ -60,8 +62,24 @@ TEST(ColorText, RedGreenBlueFromTheLowBytes) {
     const Case cases[] = {{0x00000080, "#800000"}, {0x00FF0000, "#0000ff"}, {0x00123456, "#563412"},
                           {0x00FFFFFF, "#ffffff"}, {0x50ABCDEF, "#efcdab"}, {0, "#000000"}};
     for (std::size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(colorText(cases[i].color), cases[i].expected)
+        EXPECT_STREQ(colorText(cases[i].color).c_str(), cases[i].expected)
             << "row " << i << std::hex << ": " << cases[i].color;
+}
+
+TEST(ValueText, AppendsUpToItsCapacity) {
+    ValueText text("underline ");
+    text.append("line-through");
+    EXPECT_STREQ(text.c_str(), "underline line-through");
+    EXPECT_EQ(text.size(), 22u);
+    for (int i = 0; i < 20; ++i) text.append('x');
+    EXPECT_EQ(text.size(), ValueText::capacity);
+    EXPECT_EQ(std::string(text.c_str()),
+              "underline line-through" + std::string(ValueText::capacity - 22, 'x'));
+    text.dropLast();
+    EXPECT_EQ(text.back(), 'x');
+    EXPECT_EQ(text.size(), ValueText::capacity - 1);
+    EXPECT_TRUE(ValueText().empty());
+    EXPECT_STREQ(ValueText().c_str(), "");
 }
 
 }  // namespace
