@@ -1,5 +1,6 @@
 #include "export/rule_writer.h"
 
+#include <iterator>
 #include <vector>
 
 #include "platform/win32.h"
@@ -12,7 +13,13 @@ namespace {
 constexpr char kForbidden[] = "#{}/@\\";
 
 // The ANSI bytes of `count` UTF-16 units; raises 11 when the conversion fails.
+// A name converts straight into a buffer on the stack; only a text that does
+// not fit there (the call then fails) is sized first and converted again.
 std::string toAnsi(const WCHAR* units, std::size_t count) {
+    char direct[256];
+    const int written = WideCharToMultiByte(CP_ACP, 0, units, static_cast<int>(count), direct,
+                                            static_cast<int>(sizeof direct), nullptr, nullptr);
+    if (written > 0) return std::string(direct, static_cast<std::size_t>(written));
     const int length =
         WideCharToMultiByte(CP_ACP, 0, units, static_cast<int>(count), nullptr, 0, nullptr, nullptr);
     if (length <= 0) raise(FilterError::BadStyleName);
@@ -34,12 +41,12 @@ bool isLowSurrogate(WCHAR unit) {
 // The longest prefix of whole characters whose ANSI form fits in `limit`
 // bytes: characters are converted one at a time (a surrogate pair is one
 // character), so no multi-byte character is split.
-std::string cutToCharacters(const std::vector<WCHAR>& units, std::size_t limit) {
+std::string cutToCharacters(const WCHAR* units, std::size_t count, std::size_t limit) {
     std::string text;
-    for (std::size_t i = 0; i < units.size();) {
+    for (std::size_t i = 0; i < count;) {
         const std::size_t width =
-            (isHighSurrogate(units[i]) && i + 1 < units.size() && isLowSurrogate(units[i + 1])) ? 2 : 1;
-        const std::string character = toAnsi(units.data() + i, width);
+            (isHighSurrogate(units[i]) && i + 1 < count && isLowSurrogate(units[i + 1])) ? 2 : 1;
+        const std::string character = toAnsi(units + i, width);
         if (text.size() + character.size() > limit) break;
         text += character;
         i += width;
@@ -53,12 +60,19 @@ std::optional<std::string> selectorFromName(const StyleRecordView& record) {
     const std::uint8_t* name = record.nameBytes();
     const std::size_t length = record.nameLength();
     if (length == 0) return std::nullopt;
-    std::vector<WCHAR> units(length);
+    // The units, aligned: on the stack for any usual name.
+    WCHAR shortName[128];
+    std::vector<WCHAR> longName;
+    WCHAR* units = shortName;
+    if (length > std::size(shortName)) {
+        longName.resize(length);
+        units = longName.data();
+    }
     for (std::size_t i = 0; i < length; ++i) units[i] = static_cast<WCHAR>(readU16(name, 2 * i));
 
-    std::string text = toAnsi(units.data(), units.size());
+    std::string text = toAnsi(units, length);
     if (text.find_first_of(kForbidden) != std::string::npos) raise(FilterError::BadStyleName);
-    if (text.size() > kMaxSelectorBytes) text = cutToCharacters(units, kMaxSelectorBytes);
+    if (text.size() > kMaxSelectorBytes) text = cutToCharacters(units, length, kMaxSelectorBytes);
     for (char& c : text) {
         if (c == ' ') c = '_';
     }
