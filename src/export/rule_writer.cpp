@@ -80,8 +80,7 @@ std::optional<std::string> selectorFromName(const StyleRecordView& record) {
 }
 
 void printRules(const StyleSheet& sheet, OutputSink& sink) {
-    const std::vector<const CssRule*> rules(sheet.rules().begin(), sheet.rules().end());
-    for (const CssRule* rule : rules) {
+    for (const CssRule* rule : sheet.rules()) {
         if (rule == nullptr) continue;
         const Selector* first = rule->selectors().empty() ? nullptr : rule->selectors()[0];
         const std::string selector = first == nullptr ? std::string() : first->text();
