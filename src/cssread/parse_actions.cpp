@@ -39,20 +39,20 @@ void* ParseActions::allocateStack(std::size_t bytes) {
 }
 
 void* ParseActions::tokenText() {
-    return pool_.duplicate(scanner_.tokenText());
+    return pool_.copyText(scanner_.tokenText(), scanner_.tokenLength());
 }
 
 void* ParseActions::idText() {
-    const char* identifier = scanner_.tokenText();
-    const std::size_t length = std::strlen(identifier);
-    char* id = static_cast<char*>(pool_.allocate(length + 2));
+    const std::size_t length = scanner_.tokenLength();
+    char* id = pool_.textRoom(length + 1);
     id[0] = '#';
-    std::memcpy(id + 1, identifier, length + 1);
+    if (length != 0) std::memcpy(id + 1, scanner_.tokenText(), length);
     return id;
 }
 
 void* ParseActions::duplicate(void* value) {
-    return pool_.duplicate(text(value));
+    if (value == nullptr) return nullptr;
+    return pool_.copyText(text(value), std::strlen(text(value)));
 }
 
 void ParseActions::addRule(void* rule) {

@@ -117,6 +117,11 @@ const char* Scanner::tokenText() const {
     return cssscan_get_text(scanner_);
 }
 
+std::size_t Scanner::tokenLength() const {
+    if (scanner_ == nullptr || overflowed_) return 0;
+    return static_cast<std::size_t>(cssscan_get_leng(scanner_));
+}
+
 std::vector<ScannedToken> scanTokens(const char* text, std::string* echoed) {
     ParsePool pool;
     Scanner scanner(pool, nullptr);

@@ -3,6 +3,7 @@
 // leave it. One Scanner serves one parse.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ class Scanner {
     // The NUL-terminated text of the token just returned; valid until the
     // next call of nextToken. Empty after an overflow.
     const char* tokenText() const;
+    // The length of that text (0 after an overflow).
+    std::size_t tokenLength() const;
     // True once a token has exceeded the buffer.
     bool overflowed() const { return overflowed_; }
 

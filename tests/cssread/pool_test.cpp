@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "cssread/parse_pool.h"
 
@@ -55,6 +59,36 @@ TEST(ParsePool, ReleaseAllEmptiesThePoolAndItStaysUsable) {
     EXPECT_NE(pool.allocate(4), nullptr);
     EXPECT_EQ(pool.blockCount(), 1u);
 }  // the destructor frees the last block (the leak checker of the native build watches)
+
+// Texts of every length up to beyond a block, each checked after all were
+// made: none overlaps another, each ends in its NUL, and none is a registered
+// block (release ignores it; the leak checker sees the text blocks freed).
+TEST(ParsePool, CopiedTextsStayIntactAcrossTextBlocks) {
+    ParsePool pool;
+    std::vector<std::pair<const char*, std::string>> texts;
+    const std::size_t lengths[] = {0, 1, 7, 100, ParsePool::kTextBlock / 4 - 1, ParsePool::kTextBlock / 4,
+                                   ParsePool::kTextBlock - 1, ParsePool::kTextBlock, ParsePool::kTextBlock + 5};
+    for (int round = 0; round < 40; ++round) {
+        for (std::size_t i = 0; i < std::size(lengths); ++i) {
+            const std::string text(lengths[i], static_cast<char>('a' + (round + i) % 26));
+            const char* copy = pool.copyText(text.data(), text.size());
+            ASSERT_NE(copy, nullptr);
+            pool.release(const_cast<char*>(copy));
+            texts.emplace_back(copy, text);
+        }
+    }
+    char* id = pool.textRoom(3);
+    std::memcpy(id, "#ab", 3);
+    texts.emplace_back(id, "#ab");
+    EXPECT_EQ(pool.blockCount(), 0u);
+    EXPECT_GT(pool.textBlockCount(), 1u);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(std::string(texts[i].first), texts[i].second) << "text " << i;
+
+    pool.releaseAll();
+    EXPECT_EQ(pool.textBlockCount(), 0u);
+    EXPECT_STREQ(pool.copyText("after", 5), "after");
+}
 
 }  // namespace
 }  // namespace cssfilter
