@@ -22,7 +22,11 @@ const char* text(const void* value) {
 
 ParseActions::ParseActions(StyleSheet& styleSheet, ParsePool& pool, ParseObserver* observer)
     : sheet_(styleSheet), pool_(pool), observer_(observer), scanner_(pool, this) {
-    if (observer_ != nullptr) scanner_.captureEcho(observer_->echoCapture());
+    if (observer_ != nullptr) {
+        scanner_.captureEcho(observer_->echoCapture());
+        scanner_.listen(observer_->scanListener());
+        observer_->scanning(scanner_);
+    }
 }
 
 ParseActions::~ParseActions() = default;
@@ -151,7 +155,9 @@ void* ParseActions::fontShorthand(void* size, void* lineHeight, void* family) {
 
 void ParseActions::addPendingDeclaration(const char* name, const char* valueText) {
     if (name == nullptr || valueText == nullptr || name[0] == '\0') return;
-    addLonghand(lookupPropertyId(name), valueText);
+    const PropertyId property = lookupPropertyId(name);
+    if (property == 0 && observer_ != nullptr) observer_->unknownProperty(name);
+    addLonghand(property, valueText);
 }
 
 void ParseActions::addLonghand(PropertyId property, const char* valueText) {

@@ -20,6 +20,20 @@ class EndOfInputHook {
     ~EndOfInputHook() = default;
 };
 
+// Told of what the scanner skips without making a token, with offsets into
+// its input: diagnostics only, the scan is the same with or without one.
+class ScanListener {
+  public:
+    // An unmatched byte (echoed) at `offset`.
+    virtual void unmatchedByte(std::size_t offset, char byte) = 0;
+    // An unknown at-rule skipped from `start` up to (not including) `end`:
+    // its ";" or closing "}", or the end of the input.
+    virtual void atRuleSkipped(std::size_t start, std::size_t end) = 0;
+
+  protected:
+    ~ScanListener() = default;
+};
+
 // Thrown when the text examined for one token would not fit in the scan
 // buffer (or flex reports any other fatal condition); Scanner::nextToken
 // turns it into a failed end of input. Never leaves the Scanner.
@@ -36,6 +50,8 @@ struct ScanState {
     int commentReturn = 0;               // start condition a comment resumes
     int skipDepth = 0;                   // braces open in a skipped at-rule; saturates
     std::string* echoCapture = nullptr;  // tests: collects echoed bytes instead of stdout
+    ScanListener* listener = nullptr;    // diagnostics: told of skipped bytes and at-rules
+    std::size_t skipStart = 0;           // offset of the skipped at-rule (kept only for a listener)
 };
 
 // Moves the next piece of the input copy (at most 8,192 bytes and at most
@@ -52,6 +68,14 @@ void echoUnmatched(ScanState& state, char byte);
 void startSkippedAtRule(ScanState& state);
 void openSkippedBlock(ScanState& state);
 bool closeSkippedBlock(ScanState& state);
+
+// Offsets into the input copy of the first byte of flex's current token
+// text and of the byte after it (scanner.l). The buffer holds the bytes just
+// before the read position, so this costs nothing while scanning; it is only
+// asked for by diagnostics. Before the first token and at the end: the read
+// position.
+std::size_t scannedTokenStart(void* scanner);
+std::size_t scannedTokenEnd(void* scanner);
 
 // Runs the end-of-input hook; returns 0, the end-of-input token.
 int reachEndOfInput(ScanState& state);

@@ -122,6 +122,16 @@ std::size_t Scanner::tokenLength() const {
     return static_cast<std::size_t>(cssscan_get_leng(scanner_));
 }
 
+std::size_t Scanner::tokenStart() const {
+    if (scanner_ == nullptr || overflowed_) return state_.input.size();
+    return scannedTokenStart(scanner_);
+}
+
+std::size_t Scanner::tokenEnd() const {
+    if (scanner_ == nullptr || overflowed_) return state_.input.size();
+    return scannedTokenEnd(scanner_);
+}
+
 std::vector<ScannedToken> scanTokens(const char* text, std::string* echoed) {
     ParsePool pool;
     Scanner scanner(pool, nullptr);

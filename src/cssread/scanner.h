@@ -44,6 +44,15 @@ class Scanner {
     // Tests: collect the echoed unmatched bytes in `sink` instead of stdout.
     void captureEcho(std::string* sink) { state_.echoCapture = sink; }
 
+    // Diagnostics: offsets into the input of the first byte of the token just
+    // returned and of the byte after it; both the input's length at its end
+    // and after an overflow. Cheap, but only ever asked for by an observer.
+    std::size_t tokenStart() const;
+    std::size_t tokenEnd() const;
+    // Diagnostics: `listener` (may be null) is told of skipped bytes and
+    // unknown at-rules.
+    void listen(ScanListener* listener) { state_.listener = listener; }
+
   private:
     void destroyScanner();
 
