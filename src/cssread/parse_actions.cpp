@@ -156,8 +156,13 @@ void* ParseActions::fontShorthand(void* size, void* lineHeight, void* family) {
 void ParseActions::addPendingDeclaration(const char* name, const char* valueText) {
     if (name == nullptr || valueText == nullptr || name[0] == '\0') return;
     const PropertyId property = lookupPropertyId(name);
-    if (property == 0 && observer_ != nullptr) observer_->unknownProperty(name);
+    if (property != 0 || observer_ == nullptr) {
+        addLonghand(property, valueText);
+        return;
+    }
+    const std::size_t before = pending_.size();
     addLonghand(property, valueText);
+    observer_->unknownProperty(name, pending_.size() > before ? pending_.back() : nullptr);
 }
 
 void ParseActions::addLonghand(PropertyId property, const char* valueText) {

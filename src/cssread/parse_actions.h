@@ -29,9 +29,9 @@ class ParseObserver {
     // Once, before the first token: the scanner of this parse.
     virtual void scanning(const Scanner& scanner) {}
     virtual ScanListener* scanListener() { return nullptr; }
-    // A declaration's property name that is no known property; the
-    // declaration is kept with id 0.
-    virtual void unknownProperty(const char* name) {}
+    // A declaration's property name that is no known property, and the
+    // declaration made for it with id 0 (null when none was made).
+    virtual void unknownProperty(const char* name, const Declaration* declaration) {}
 
   protected:
     ~ParseObserver() = default;

@@ -26,7 +26,9 @@ class DiagnosticLog final : public ParseObserver, public ScanListener {
     std::string* echoCapture() override { return &echoed; }
     void scanning(const Scanner& scanner) override { scanner_ = &scanner; }
     ScanListener* scanListener() override { return this; }
-    void unknownProperty(const char* name) override { add(std::string("unknown:") + name); }
+    void unknownProperty(const char* name, const Declaration* declaration) override {
+        add(std::string("unknown:") + name + "=" + (declaration != nullptr ? declaration->valueText() : "-"));
+    }
     void unmatchedByte(std::size_t offset, char byte) override {
         add("byte" + std::to_string(offset) + "=" + std::string(1, byte));
     }
@@ -55,7 +57,7 @@ TEST(Diagnostics, OffsetsOfEachReport) {
         // the ruleset's item is reduced with its "}" as the current token
         {"p { color: red }", "name[4,9) item[15,16)"},
         {"p { colr: red; text_decoration: none }",
-         "name[4,8) unknown:colr name[15,30) unknown:text_decoration item[37,38)"},
+         "name[4,8) unknown:colr=red name[15,30) unknown:text_decoration=none item[37,38)"},
         // an unclosed block fails at the end of the input
         {"p { color: red", "name[4,9) error[14,14)"},
         // consecutive errors, then a good rule
@@ -69,7 +71,7 @@ TEST(Diagnostics, OffsetsOfEachReport) {
         {"} a { color: red ^ }", "byte0=} name[6,11) byte17=^ item[19,20)"},
         {"<!-- a{} -->", "item[0,4) item[7,8) item[9,12)"},
         {longComment + "@x; a { b: c ~ }",
-         "at-rule[9004,9007) name[9012,9013) byte9017=~ unknown:b item[9019,9020)"},
+         "at-rule[9004,9007) name[9012,9013) byte9017=~ unknown:b=c item[9019,9020)"},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         DiagnosticLog observed;
