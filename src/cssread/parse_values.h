@@ -7,8 +7,7 @@
 
 #include <cstddef>
 #include <memory>
-#include <utility>
-#include <variant>
+#include <type_traits>
 #include <vector>
 
 #include "model/css_rule.h"
@@ -26,20 +25,20 @@ class ParseValues {
     ~ParseValues() { clear(); }
 
     // Registers the object; returns its address for the stack (null for null).
+    // Throws std::bad_alloc (the object is destroyed then) when the registry
+    // cannot grow.
     template <class T>
     void* adopt(std::unique_ptr<T> object) {
         if (object == nullptr) return nullptr;
-        void* address = object.get();
-        entries_.emplace_back(std::move(object));
-        return address;
+        entries_.push_back({object.get(), kindOf<T>()});
+        return object.release();
     }
 
     // The registered object of type T at that address, still owned here;
     // null when there is none.
     template <class T>
     T* borrow(void* value) const {
-        const std::size_t index = find<T>(value);
-        return index == kNone ? nullptr : std::get<std::unique_ptr<T>>(entries_[index]).get();
+        return find<T>(value) == kNone ? nullptr : static_cast<T*>(value);
     }
 
     // Hands the registered object of type T at that address over to the
@@ -48,9 +47,8 @@ class ParseValues {
     std::unique_ptr<T> take(void* value) {
         const std::size_t index = find<T>(value);
         if (index == kNone) return nullptr;
-        std::unique_ptr<T> object = std::move(std::get<std::unique_ptr<T>>(entries_[index]));
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
-        return object;
+        return std::unique_ptr<T>(static_cast<T*>(value));
     }
 
     // Destroys the registered object at that address, whatever its type;
@@ -61,28 +59,43 @@ class ParseValues {
     std::size_t size() const { return entries_.size(); }
 
   private:
-    using Entry = std::variant<std::unique_ptr<Selector>, std::unique_ptr<SelectorList>,
-                               std::unique_ptr<DeclarationList>, std::unique_ptr<CssRule>>;
+    enum class Kind : unsigned char { selector, selectorList, declarationList, rule };
 
-    static void* addressOf(const Entry& entry) {
-        return std::visit([](const auto& object) -> void* { return object.get(); }, entry);
+    // The registry records each object's address and type; the object itself
+    // is owned through the record (destroy).
+    struct Entry {
+        void* object;
+        Kind kind;
+    };
+
+    template <class T>
+    static constexpr Kind kindOf() {
+        static_assert(std::is_same_v<T, Selector> || std::is_same_v<T, SelectorList> ||
+                          std::is_same_v<T, DeclarationList> || std::is_same_v<T, CssRule>,
+                      "the parse stack holds selectors, selector lists, declaration lists and rules");
+        if constexpr (std::is_same_v<T, Selector>) return Kind::selector;
+        if constexpr (std::is_same_v<T, SelectorList>) return Kind::selectorList;
+        if constexpr (std::is_same_v<T, DeclarationList>) return Kind::declarationList;
+        return Kind::rule;
     }
+
+    static void destroy(const Entry& entry) noexcept;
 
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
     // The index of the entry at that address, or kNone. Searches from the most
     // recent entry: values are taken soon after they are made.
-    std::size_t indexOf(void* value) const {
+    std::size_t indexOf(const void* value) const {
         if (value == nullptr) return kNone;
         for (std::size_t index = entries_.size(); index > 0; --index)
-            if (addressOf(entries_[index - 1]) == value) return index - 1;
+            if (entries_[index - 1].object == value) return index - 1;
         return kNone;
     }
     // The same, and only when the entry holds a T.
     template <class T>
-    std::size_t find(void* value) const {
+    std::size_t find(const void* value) const {
         const std::size_t index = indexOf(value);
-        return index != kNone && std::holds_alternative<std::unique_ptr<T>>(entries_[index]) ? index : kNone;
+        return index != kNone && entries_[index].kind == kindOf<T>() ? index : kNone;
     }
 
     std::vector<Entry> entries_;
