@@ -97,7 +97,8 @@ bool paddingSideOf(PropertyId id, Side& side) {
 // text read as one length in twips and a shorthand's style a single line,
 // and a style property's text is its line style. Each declaration writes only
 // the fields its property sets.
-BorderCollection collectBorders(const BorrowedDeclarationList* declarations) {
+BorderCollection collectBorders(const BorrowedDeclarationList* declarations,
+                                ConversionReadObserver* observer) {
     BorderCollection result;
     if (declarations == nullptr) return result;
 
@@ -107,6 +108,7 @@ BorderCollection collectBorders(const BorrowedDeclarationList* declarations) {
         if (declaration == nullptr) continue;
         const BorderProperty* row = borderPropertyOf(declaration->propertyId());
         if (row == nullptr) continue;
+        if (observer != nullptr) observer->propertyRead(row->property);
         const std::string& text = declaration->valueText();
         if (text.empty()) {
             if (row->setsWidth) width[row->side] = 1;
@@ -147,13 +149,16 @@ BorderCollection collectBorders(const BorrowedDeclarationList* declarations) {
 
 // A side takes its padding in twips for an absolute unit and -1 (not
 // given) for anything else; declarations with an empty text are skipped.
-PaddingCollection collectPadding(const BorrowedDeclarationList* declarations) {
+PaddingCollection collectPadding(const BorrowedDeclarationList* declarations,
+                                 ConversionReadObserver* observer) {
     PaddingCollection result;
     if (declarations == nullptr) return result;
     for (const Declaration* declaration : *declarations) {
-        if (declaration == nullptr || declaration->valueText().empty()) continue;
+        if (declaration == nullptr) continue;
         Side side = kLeft;
         if (!paddingSideOf(declaration->propertyId(), side)) continue;
+        if (observer != nullptr) observer->propertyRead(declaration->propertyId());
+        if (declaration->valueText().empty()) continue;
         const LengthValue length = parseLength(declaration->valueText());
         result.padding[side] = isAbsoluteUnit(length.unit) ? low32(toTwips(length)) : -1;
     }
@@ -190,7 +195,7 @@ void RecordConversion::convertBox() {
     writeU16(payload, box::padding + 2 * kLeft, box::defaultSidePadding);
     writeU16(payload, box::padding + 2 * kRight, box::defaultSidePadding);
 
-    const BorderCollection borders = collectBorders(collected());
+    const BorderCollection borders = collectBorders(collected(), readObserver_);
     if (borders.given) {
         for (int side = 0; side < kSideCount; ++side) {
             if (borders.width[side] <= 0) continue;
@@ -215,7 +220,7 @@ void RecordConversion::convertBox() {
     writeU8(payload, box::verticalAlign, align == value::middle ? 1 : align == value::bottom ? 2 : 0);
     mask |= box::always;
 
-    const PaddingCollection paddings = collectPadding(collected());
+    const PaddingCollection paddings = collectPadding(collected(), readObserver_);
     if (paddings.given) {
         for (int side = 0; side < kSideCount; ++side) {
             if (paddings.padding[side] < 0) continue;

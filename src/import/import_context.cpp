@@ -74,13 +74,21 @@ ImportContext::~ImportContext() {
 void ImportContext::run() {
     prepareInput();
     styleSheet_ = std::make_unique<StyleSheet>();
-    if (parseStyleSheet(inputText_, *styleSheet_) != 0) raise(FilterError::BadArguments);
+    ParseObserver* parseObserver = nullptr;
+    if (observer_ != nullptr) {
+        observer_->parsing(inputText_);
+        parseObserver = observer_->parseObserver();
+    }
+    const int parseResult = parseStyleSheet(inputText_, *styleSheet_, parseObserver);
+    if (observer_ != nullptr) observer_->parsed(*styleSheet_, parseResult);
+    if (parseResult != 0) raise(FilterError::BadArguments);
     if (styleSheet_->rules().empty() && styleSheet_->fontDefinitions().empty() &&
         styleSheet_->imports().empty()) {
         raise(FilterError::BadArguments);
     }
 
     conversion_ = std::make_unique<RecordConversion>(*styleSheet_, *this);
+    conversion_->setReadObserver(observer_);
     for (const CssRule* rule : styleSheet_->rules()) {
         if (rule == nullptr) continue;
         for (const Selector* selector : rule->selectors()) importSelector(selector);
@@ -184,12 +192,16 @@ void ImportContext::importSelector(const Selector* selector) {
 
     if (isDuplicateName()) return;
     startRecord();
-    if (kind == SelectorKind::Contextual) {
+    if (observer_ != nullptr) observer_->recordStarted(*selector);
+    const bool contextual = kind == SelectorKind::Contextual;
+    if (contextual) {
         appendBlockHeader(*this, ext::headerSize, importBlock::contextual, 0);
     } else {
         conversion_->convertStyle(selectorText_);
     }
     finishRecord();
+    if (observer_ != nullptr)
+        observer_->recordFinished(contextual ? nullptr : &conversion_->collectedDeclarations());
 }
 
 // True when a record with exactly this name (same nameSize, same code

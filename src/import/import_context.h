@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "import/import_observer.h"
 #include "import/record_conversion.h"
 #include "import/record_image.h"
 #include "model/style_sheet.h"
@@ -48,6 +49,11 @@ class ImportContext final : public RecordSink {
     // parse or an empty sheet, 1 for unusable text, 3 when the block cannot
     // be allocated, grown or locked; the cell then holds 0 (once cleared).
     void run();
+
+    // Diagnostics: `observer` (null: none, as in the filter's entry point) is
+    // told of the parse, each record and each property a conversion reads.
+    // It must outlive run(); the import's results do not depend on it.
+    void setObserver(ImportObserver* observer) { observer_ = observer; }
 
     // RecordSink: the record being built.
     RecordImage& recordImage() override { return recordImage_; }
@@ -92,6 +98,7 @@ class ImportContext final : public RecordSink {
     // Every name a record was made for, so the duplicate check is one lookup.
     std::unordered_set<StyleName> producedNames_;
     std::unique_ptr<RecordConversion> conversion_;
+    ImportObserver* observer_ = nullptr;
 };
 
 }  // namespace cssfilter

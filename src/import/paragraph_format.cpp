@@ -117,7 +117,7 @@ void RecordConversion::convertParagraph() {
             }
         }
 
-        const BorderCollection borders = collectBorders(collected());
+        const BorderCollection borders = collectBorders(collected(), readObserver_);
         if (borders.given) {
             record.setU16(rec::borderWidth, static_cast<std::uint16_t>(borders.minWidth));
             record.markPara(paraBit::borderWidth);
@@ -177,6 +177,7 @@ void RecordConversion::convertMargins() {
             default:
                 continue;
         }
+        noteRead(declaration->propertyId());
         const LengthValue length = parseLength(declaration->valueText());
         values[side] = length.value;
         units[side] = length.unit;

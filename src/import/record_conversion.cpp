@@ -63,6 +63,7 @@ void RecordConversion::convertStyle(std::string_view selectorText) {
 
 std::string_view RecordConversion::cascadedText(PropertyId property) const {
     if (property < 0 || property > kPropertyCount) return {};
+    noteRead(property);
     const std::string* text = cascaded_[static_cast<std::size_t>(property)];
     return text == nullptr ? std::string_view() : std::string_view(*text);
 }

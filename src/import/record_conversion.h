@@ -40,13 +40,28 @@ struct PaddingCollection {
     bool given = false;
 };
 
+// Told of each property a conversion reads for the current style, so that a
+// diagnostic can name the declarations no conversion used. The filter itself
+// converts without one.
+class ConversionReadObserver {
+  public:
+    virtual void propertyRead(PropertyId property) = 0;
+
+  protected:
+    ~ConversionReadObserver() = default;
+};
+
 // Reads the border properties of `declarations` in order, later ones
 // overriding earlier ones side by side. A null list gives the empty result.
-BorderCollection collectBorders(const BorrowedDeclarationList* declarations);
+// The observer (may be null) is told of each border declaration read.
+BorderCollection collectBorders(const BorrowedDeclarationList* declarations,
+                                ConversionReadObserver* observer = nullptr);
 
 // Reads padding-top/right/bottom/left in order; a value that is not in an
 // absolute unit resets its side to -1. A null list gives the empty result.
-PaddingCollection collectPadding(const BorrowedDeclarationList* declarations);
+// The observer (may be null) is told of each padding declaration read.
+PaddingCollection collectPadding(const BorrowedDeclarationList* declarations,
+                                 ConversionReadObserver* observer = nullptr);
 
 class RecordConversion {
   public:
@@ -83,6 +98,11 @@ class RecordConversion {
 
     bool boxMode() const { return boxMode_; }
 
+    // Reports every property read from now on to `observer` (null: none).
+    void setReadObserver(ConversionReadObserver* observer) { readObserver_ = observer; }
+    // The declarations collected for the current style, in cascade order.
+    const BorrowedDeclarationList& collectedDeclarations() const { return collected_; }
+
     // The cascaded text of `property` in the current style, empty when the
     // style has none.
     std::string_view cascadedText(PropertyId property) const;
@@ -92,12 +112,16 @@ class RecordConversion {
     ValueId valueKeyword(PropertyId property) const;
     // The current style's collected declarations; null when there are none.
     const BorrowedDeclarationList* collected() const { return collected_.empty() ? nullptr : &collected_; }
+    void noteRead(PropertyId property) const {
+        if (readObserver_ != nullptr) readObserver_->propertyRead(property);
+    }
 
     RecordImage& image() { return sink_.recordImage(); }
 
     StyleSheet& sheet_;
     RecordSink& sink_;
     bool boxMode_ = false;
+    ConversionReadObserver* readObserver_ = nullptr;
     BorrowedDeclarationList collected_;
     // The cascaded text per property id of the current style (null: none),
     // and the ids set, so the next style starts from a clean table.
