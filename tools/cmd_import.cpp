@@ -1,7 +1,9 @@
-// cssfilter import FILE.css [--json]: the file's bytes (8-bit text, or
-// UTF-16 with a byte-order mark) imported as a host would, and the style
-// block that comes back printed record by record: name, kind, every field a
-// mask or a non-zero value marks, each extension block decoded.
+// cssfilter import FILE.css [--json | --explain]: the file's bytes (8-bit
+// text, or UTF-16 with a byte-order mark) imported as a host would, and the
+// style block that comes back printed record by record: name, kind, every
+// field a mask or a non-zero value marks, each extension block decoded.
+// --explain runs the same import with an observer and first reports what it
+// dropped or left unused (import_explain.h).
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,12 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "filter/entry_call.h"
 #include "filter/exports.h"
 #include "filter/filter_error.h"
+#include "import/import_context.h"
 #include "import/style_block_dump.h"
 #include "platform/win32.h"
 #include "tools/commands.h"
 #include "tools/host_files.h"
+#include "tools/import_explain.h"
 
 namespace cssfilter::tool {
 
@@ -87,19 +92,22 @@ int withEchoCaptured(long& echoed, Call call) {
 
 int runImport(int argc, char** argv) {
     bool json = false;
+    bool explain = false;
+    bool usable = true;
     const char* path = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--json") == 0 && !json) {
             json = true;
+        } else if (std::strcmp(argv[i], "--explain") == 0 && !explain) {
+            explain = true;
         } else if (path == nullptr) {
             path = argv[i];
         } else {
-            path = nullptr;
-            break;
+            usable = false;
         }
     }
-    if (path == nullptr || argc > 3) {
-        std::fprintf(stderr, "usage: cssfilter import FILE.css [--json]\n");
+    if (path == nullptr || !usable || (json && explain)) {
+        std::fprintf(stderr, "usage: cssfilter import FILE.css [--json | --explain]\n");
         return exitUsage;
     }
     std::vector<char> text;
@@ -112,7 +120,17 @@ int runImport(int argc, char** argv) {
     // go to a scratch file instead and only their count is shown.
     HGLOBAL styles = nullptr;
     long echoed = 0;
-    const int code = withEchoCaptured(echoed, [&] { return VN_Ex_Import(0, 0, text.data(), &styles, 0, 0); });
+    // With --explain the entry point's own call runs, its context observed.
+    ImportExplain explanation;
+    const int code = withEchoCaptured(echoed, [&]() -> int {
+        if (!explain) return VN_Ex_Import(0, 0, text.data(), &styles, 0, 0);
+        return runEntryCall([&] {
+            auto context = std::make_unique<ImportContext>(0, 0, text.data(), &styles, 0, 0);
+            context->setObserver(&explanation);
+            return context;
+        });
+    });
+    if (explain) std::printf("%s\n", explanation.report().c_str());
 
     DecodedStyleBlock block;
     if (styles != nullptr) {

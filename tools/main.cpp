@@ -14,7 +14,9 @@ constexpr Command commands[] = {
     {"info", "", "print the filter's description (GetFilterInfo)", runInfo},
     {"export", "FILE", "export the styles of a host document file as CSS (VN_Ex_Export)", runExport},
     {"make-doc", "JSON OUT", "write the host document that a JSON description gives", runMakeDoc},
-    {"import", "FILE.css", "import CSS and print the style records (VN_Ex_Import); --json for JSON",
+    {"import", "FILE.css",
+     "import CSS and print the style records (VN_Ex_Import); --json for JSON, --explain to report first\n"
+     "                    what the import dropped or left unused, with byte offsets",
      runImport},
     {"roundtrip", "FILE", "export a host document, import its CSS, compare what both carry", runRoundtrip},
 };
