@@ -17,7 +17,8 @@
  * YYINITDEPTH entries and double up to YYMAXDEPTH, through YYMALLOC), default
  * reductions in every state that cannot shift the error token, and yyerrok /
  * yyclearin in the error production. The location hook is the only place the
- * skeleton runs code at every reduction; locations themselves are not used,
+ * skeleton runs code at every reduction; locations themselves are not used
+ * (the location type is empty, so its stack costs nothing to keep in step),
  * the hook reports the rule number to an optional observer.
  */
 
@@ -28,6 +29,7 @@
 %define api.token.prefix {TOK_}
 %define parse.error simple
 %locations
+%define api.location.type {cssfilter::NoLocation}
 %token-table
 %expect 0
 %param {cssfilter::ParseActions& act}
@@ -35,6 +37,8 @@
 %code requires {
 namespace cssfilter {
 class ParseActions;
+// The parser's location: nothing; the location hook only counts reductions.
+struct NoLocation {};
 }
 }
 
