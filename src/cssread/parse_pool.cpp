@@ -33,39 +33,26 @@ char* ParsePool::duplicate(const char* text) {
     return copy;
 }
 
-char* ParsePool::copyText(const char* text, std::size_t length) {
-    char* copy = textRoom(length);
-    if (length != 0) std::memcpy(copy, text, length);
-    return copy;
-}
-
-char* ParsePool::textRoom(std::size_t length) {
+char* ParsePool::textRoomInNewBlock(std::size_t length) {
     const std::size_t size = length + 1;
-    char* copy = nullptr;
-    if (size <= textFree_) {
-        copy = textNext_;
-        textNext_ += size;
-        textFree_ -= size;
-    } else {
-        // A text longer than a quarter block gets its own block, so that the
-        // room left in the current one is not given up for it.
-        const bool own = size > kTextBlock / 4;
-        const std::size_t blockSize = own ? size : kTextBlock;
-        copy = static_cast<char*>(std::malloc(blockSize));
-        if (copy == nullptr) throw std::bad_alloc();
-        try {
-            textBlocks_.push_back(copy);
-        } catch (...) {
-            std::free(copy);
-            throw;
-        }
-        if (!own) {
-            textNext_ = copy + size;
-            textFree_ = blockSize - size;
-        }
+    // A text longer than a quarter block gets its own block, so that the room
+    // left in the current one is not given up for it.
+    const bool own = size > kTextBlock / 4;
+    const std::size_t blockSize = own ? size : kTextBlock;
+    char* room = static_cast<char*>(std::malloc(blockSize));
+    if (room == nullptr) throw std::bad_alloc();
+    try {
+        textBlocks_.push_back(room);
+    } catch (...) {
+        std::free(room);
+        throw;
     }
-    copy[length] = '\0';
-    return copy;
+    if (!own) {
+        textNext_ = room + size;
+        textFree_ = blockSize - size;
+    }
+    room[length] = '\0';
+    return room;
 }
 
 void ParsePool::release(void* block) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace cssfilter {
@@ -30,10 +31,21 @@ class ParsePool {
     // so the thousands of small texts of a parse cost a few heap blocks. A
     // text is not a registered block: release leaves it alone. Throws
     // std::bad_alloc when the heap refuses.
-    char* copyText(const char* text, std::size_t length);
+    char* copyText(const char* text, std::size_t length) {
+        char* copy = textRoom(length);
+        if (length != 0) std::memcpy(copy, text, length);
+        return copy;
+    }
     // Room for a text of `length` bytes in the same store, its NUL already
     // written after them; the caller fills the bytes.
-    char* textRoom(std::size_t length);
+    char* textRoom(std::size_t length) {
+        if (length >= textFree_) return textRoomInNewBlock(length);
+        char* room = textNext_;
+        textNext_ += length + 1;
+        textFree_ -= length + 1;
+        room[length] = '\0';
+        return room;
+    }
     // Searches the registry from its start; a registered block is removed
     // (later entries keep their order) and freed. Null and addresses that are
     // not registered are left alone.
@@ -48,6 +60,8 @@ class ParsePool {
     static constexpr std::size_t kTextBlock = 16384;
 
   private:
+    char* textRoomInNewBlock(std::size_t length);
+
     std::vector<void*> blocks_;
     std::vector<void*> textBlocks_;
     char* textNext_ = nullptr;  // free room of the newest text block
