@@ -154,7 +154,10 @@ void* ParseActions::fontShorthand(void* size, void* lineHeight, void* family) {
 }
 
 void ParseActions::addPendingDeclaration(const char* name, const char* valueText) {
-    if (name == nullptr || valueText == nullptr || name[0] == '\0') return;
+    if (name == nullptr || valueText == nullptr || name[0] == '\0') {
+        if (observer_ != nullptr && name != nullptr && name[0] != '\0') observer_->valuelessDeclaration(name);
+        return;
+    }
     const PropertyId property = lookupPropertyId(name);
     if (property != 0 || observer_ == nullptr) {
         addLonghand(property, valueText);

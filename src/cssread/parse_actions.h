@@ -32,6 +32,9 @@ class ParseObserver {
     // A declaration's property name that is no known property, and the
     // declaration made for it with id 0 (null when none was made).
     virtual void unknownProperty(const char* name, const Declaration* declaration) {}
+    // A declaration whose value gave no text (a plain number, say): no
+    // declaration is made for it.
+    virtual void valuelessDeclaration(const char* name) {}
 
   protected:
     ~ParseObserver() = default;

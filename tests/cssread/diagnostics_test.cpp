@@ -29,6 +29,7 @@ class DiagnosticLog final : public ParseObserver, public ScanListener {
     void unknownProperty(const char* name, const Declaration* declaration) override {
         add(std::string("unknown:") + name + "=" + (declaration != nullptr ? declaration->valueText() : "-"));
     }
+    void valuelessDeclaration(const char* name) override { add(std::string("valueless:") + name); }
     void unmatchedByte(std::size_t offset, char byte) override {
         add("byte" + std::to_string(offset) + "=" + std::string(1, byte));
     }
@@ -63,6 +64,9 @@ TEST(Diagnostics, OffsetsOfEachReport) {
         // consecutive errors, then a good rule
         {"p { color: red : blue } q {}", "name[4,9) error[15,16) error[22,23) item[27,28)"},
         {"; a {}", "error[0,1) item[5,6)"},
+        // a plain number keeps no text, so no declaration is made
+        {"p { zoom: 2; line-height: 1.5 }",
+         "name[4,8) valueless:zoom name[13,24) valueless:line-height item[30,31)"},
         // skipped at-rules end at their ";", their closing "}" or the end
         {"@media print { p { a: b } } q { }", "at-rule[0,27) item[32,33)"},
         {"@charset \"}\"; a{}", "at-rule[0,13) item[16,17)"},
