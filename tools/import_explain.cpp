@@ -55,6 +55,10 @@ void ImportExplain::unknownProperty(const char* name, const Declaration* declara
     if (declaration != nullptr) unknownNameOf_[declaration] = name;
 }
 
+void ImportExplain::valuelessDeclaration(const char* name) {
+    valueless_.push_back({nameOffset_, name, ""});
+}
+
 void ImportExplain::unmatchedByte(std::size_t offset, char) {
     if (!byteRuns_.empty() && byteRuns_.back().end == offset) {
         byteRuns_.back().end = offset + 1;
@@ -177,6 +181,11 @@ std::string ImportExplain::report() const {
     out += "unknown property names: " + std::to_string(unknownNames_.size()) + "\n";
     for (const UnknownName& unknown : unknownNames_) {
         out += "  at " + std::to_string(unknown.offset) + " " + unknown.name + ": " + unknown.value + "\n";
+    }
+
+    out += "declarations dropped, their value kept no text: " + std::to_string(valueless_.size()) + "\n";
+    for (const UnknownName& declaration : valueless_) {
+        out += "  at " + std::to_string(declaration.offset) + " " + declaration.name + "\n";
     }
 
     std::size_t skippedBytes = 0;

@@ -51,6 +51,7 @@ class ImportExplain final : public ImportObserver, public ParseObserver, public 
     void scanning(const Scanner& scanner) override { scanner_ = &scanner; }
     ScanListener* scanListener() override { return this; }
     void unknownProperty(const char* name, const Declaration* declaration) override;
+    void valuelessDeclaration(const char* name) override;
 
     // ScanListener
     void unmatchedByte(std::size_t offset, char byte) override;
@@ -66,6 +67,8 @@ class ImportExplain final : public ImportObserver, public ParseObserver, public 
     std::vector<Span> droppedRules() const;
     const std::vector<Span>& skippedAtRules() const { return skippedAtRules_; }
     const std::vector<UnknownName>& unknownNames() const { return unknownNames_; }
+    // Declarations dropped because their value kept no text (offset of the name).
+    const std::vector<UnknownName>& valuelessDeclarations() const { return valueless_; }
     // Unmatched bytes, adjacent ones joined into one run.
     const std::vector<Span>& skippedByteRuns() const { return byteRuns_; }
     const std::vector<RecordReport>& records() const { return records_; }
@@ -90,6 +93,7 @@ class ImportExplain final : public ImportObserver, public ParseObserver, public 
     std::vector<Span> skippedAtRules_;
     std::size_t nameOffset_ = 0;  // of the last property name reduced
     std::vector<UnknownName> unknownNames_;
+    std::vector<UnknownName> valueless_;
     std::unordered_map<const Declaration*, std::string> unknownNameOf_;
     std::vector<Span> byteRuns_;
 
