@@ -90,6 +90,10 @@ TEST(ParseActions, Shorthands) {
          "  declaration 43 line-height: 14pt\n  declaration 33 font-family: Arial\n"},
         {"p { font: normal 10pt/1.2 x }",
          "rule\n  selector simple: p\n  declaration 34 font-size: 10pt\n  declaration 33 font-family: x\n"},
+        // a line height with a separate sign adds nothing; a percentage is kept
+        {"p { font: 12pt/+2pt x; font: 9pt/150% y }",
+         "rule\n  selector simple: p\n  declaration 34 font-size: 12pt\n  declaration 33 font-family: x\n"
+         "  declaration 34 font-size: 9pt\n  declaration 43 line-height: 150%\n  declaration 33 font-family: y\n"},
         {"p { background: url(x.gif) no-repeat #fff top }",
          "rule\n  selector simple: p\n  declaration 3 background-image: url(x.gif)\n"
          "  declaration 5 background-repeat: no-repeat\n  declaration 2 background-color: #fff\n"},
@@ -142,6 +146,10 @@ TEST(ParseActions, ErrorRecovery) {
         {"p, { color: red } q { }", "rule\n  selector simple: q\n"},
         {"; } p { }", "rule\n  selector simple: p\n"},
         {"p { color: red : blue } q { }", "rule\n  selector simple: q\n"},
+        // "!important" is not part of the text_decoration, font, margin, padding or
+        // border-width forms: it breaks the rule off
+        {"p { color: red; text_decoration: u !important } q { }",
+         "rule\n  selector simple: q\n  declaration 24 color: red\n"},
         // pending declarations at the end of the input are dropped
         {"p { color: red", ""},
         {"p { font-size: 12pt", ""},

@@ -59,6 +59,8 @@ TEST(Scanner, SelectorsOutsideBlocks) {
         {"<!-- p -->", "COMMENT_OPEN <!-- | IDENT p | COMMENT_CLOSE -->"},
         {"a\\41 b", "IDENT a\\41 | IDENT b"},
         {"\xe9t\xe9", "IDENT \xe9t\xe9"},
+        // 0x80 to 0xA0 are no name characters; high bytes start at 0xA1
+        {"a\x80" "b\xa0\xa1" "c", "IDENT a | IDENT b | IDENT \xa1" "c"},
         // an unmatched byte keeps the context: the dot still follows the identifier
         {"ul>.item", "IDENT ul | DOT_AFTER_IDENT . | IDENT item"},
         // a comment is transparent, a blank is not
@@ -132,10 +134,17 @@ TEST(Scanner, GenericValues) {
          "{ | IDENT x | : | URL url( \"a b.gif\" ) | URL url(a.gif) | }"},
         {"{x:url(a b)}", "{ | IDENT x | : | IDENT url | IDENT ( | IDENT a | IDENT b | IDENT ) | }"},
         {"{x:\"a'b\" 'c\"d' \"un", "{ | IDENT x | : | STRING \"a'b\" | STRING 'c\"d' | IDENT un"},
+        // a tab, 0x7F or 0xA0 ends the chance of a string; an escaped quote does not
+        {"{x:\"a\tb\";y:'c\x7f" "d';z:\"e\\\"f\xa1\";w:\"\xa0\"}",
+         "{ | IDENT x | : | IDENT a | IDENT b | ; | IDENT y | : | IDENT c | IDENT d | ; | "
+         "IDENT z | : | STRING \"e\\\"f\xa1\" | ; | IDENT w | : | }"},
+        {"{x:url('a)b') url(a\\)b) url(a\\ b\\'c)}",
+         "{ | IDENT x | : | URL url('a)b') | URL url(a\\)b) | URL url(a\\ b\\'c) | }"},
         {"{x:a ! important;y:b !IMPORTANT}",
          "{ | IDENT x | : | IDENT a | IMPORTANT_SYM ! important | ; | IDENT y | : | "
          "IDENT b | IMPORTANT_SYM !IMPORTANT | }"},
         {"{x:a !\rimportant}", "{ | IDENT x | : | IDENT a | IDENT important | }"},
+        {"{x:a !\n\timportant}", "{ | IDENT x | : | IDENT a | IMPORTANT_SYM !\n\timportant | }"},
         {"{x:a/b,c+d:e-f}",
          "{ | IDENT x | : | IDENT a | / | IDENT b | , | IDENT c | + | IDENT d | : | IDENT e-f | }"},
     };
