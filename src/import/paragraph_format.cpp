@@ -20,9 +20,11 @@ constexpr bool equalsIgnoringAsciiCase(std::string_view text, std::string_view l
     return true;
 }
 
-// Converted margin of one side: twips for an absolute unit, else -1.
-std::int64_t marginTwips(double value, UnitCode unit) {
-    return isAbsoluteUnit(unit) ? toTwips(value, unit) : -1;
+// Converted margin of one side: the low 32 bits of its twips for an absolute
+// unit, else -1. The sign is that of the 32-bit payload, so a block is never
+// written with a negative number.
+std::int32_t marginTwips(double value, UnitCode unit) {
+    return isAbsoluteUnit(unit) ? low32(toTwips(value, unit)) : -1;
 }
 
 constexpr std::uint32_t kMarginBlock[kSideCount] = {importBlock::marginLeft, importBlock::marginTop,
@@ -183,20 +185,20 @@ void RecordConversion::convertMargins() {
         units[side] = length.unit;
     }
 
-    std::array<std::int64_t, kSideCount> twips{};
+    std::array<std::int32_t, kSideCount> twips{};
     bool allEqual = true;
     for (int side = 1; side < kSideCount; ++side) {
         allEqual = allEqual && values[side] == values[kLeft] && units[side] == units[kLeft];
     }
     if (allEqual) {
-        const std::int64_t t = marginTwips(values[kLeft], units[kLeft]);
+        const std::int32_t t = marginTwips(values[kLeft], units[kLeft]);
         twips.fill(t);
-        if (boxMode_) appendNumberBlock(sink_, importBlock::marginAll, importBlock::twipsArgument, low32(t));
+        if (boxMode_) appendNumberBlock(sink_, importBlock::marginAll, importBlock::twipsArgument, t);
     } else {
         for (int side = 0; side < kSideCount; ++side) {
             twips[side] = marginTwips(values[side], units[side]);
             if (twips[side] >= 0) {
-                appendNumberBlock(sink_, kMarginBlock[side], importBlock::twipsArgument, low32(twips[side]));
+                appendNumberBlock(sink_, kMarginBlock[side], importBlock::twipsArgument, twips[side]);
             }
         }
     }
@@ -204,29 +206,30 @@ void RecordConversion::convertMargins() {
     RecordImage& record = image();
     for (int side = 0; side < kSideCount; ++side) {
         if (twips[side] < 0) continue;
-        record.setU16(kMarginField[side], low16(twips[side]));
+        record.setU16(kMarginField[side], static_cast<std::uint16_t>(twips[side]));
         record.markPara(kMarginBit[side]);
     }
 }
 
 // Reads width: an absolute length in twips, an em or percent number
-// truncated; appends the width block when the number is not negative.
+// truncated; appends the width block when the number, as the 32-bit
+// payload, is not negative.
 void RecordConversion::convertWidth() {
     const std::string_view text = cascadedText(prop::width);
     if (text.empty()) return;
     const LengthValue length = parseLength(text);
-    std::int64_t width = 0;
+    std::int32_t width = 0;
     std::uint32_t kind = 0;
     if (isAbsoluteUnit(length.unit)) {
-        width = toTwips(length);
+        width = low32(toTwips(length));
         kind = importBlock::twipsArgument;
     } else if (length.unit == UnitCode::Em || length.unit == UnitCode::Percent) {
-        width = truncateToInteger(length.value);
+        width = low32(truncateToInteger(length.value));
         kind = importBlock::relativeArgument;
     } else {
         return;
     }
-    if (width >= 0) appendNumberBlock(sink_, importBlock::width, kind, low32(width));
+    if (width >= 0) appendNumberBlock(sink_, importBlock::width, kind, width);
 }
 
 // Reads list-style-type and list-style-position. Without a type keyword (or

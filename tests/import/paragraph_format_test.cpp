@@ -152,6 +152,9 @@ TEST(ParagraphFormat, FirstLineIndentWidthAndWhiteSpace) {
         {{{"width", "3in"}}, none + "block 9 width (24) args 4 3 0 payload 4320\n"},
         {{{"width", "0px"}}, none + "block 9 width (24) args 4 3 0 payload 0\n"},
         {{{"width", "-5pt"}}, none},
+        // The payload is 32 bits: a number beyond that is negative there.
+        {{{"width", "2000000in"}}, none},
+        {{{"width", "3000000000%"}}, none},
         {{{"width", "auto"}}, none},
         {{{"white-space", "normal"}}, none + "block 8 white-space (20) args 25 0 0 normal\n"},
         {{{"white-space", "pre"}}, none + "block 8 white-space (20) args 26 0 0 pre\n"},
@@ -195,6 +198,10 @@ TEST(ParagraphFormat, MarginsOutsideBoxMode) {
              "leftIndent 0\nblock 4 margin-left (24) args 4 3 0 payload 0\n"},
         {{{"margin-top", "1em"}, {"margin-right", "1em"}, {"margin-bottom", "1em"}, {"margin-left", "1em"}},
          "charMask 0x100\nparaMask 0x00000\n" + kBack},
+        // 2,880,000,000 twips is negative in the 32-bit payload: neither block nor field.
+        {{{"margin-left", "2000000in"}, {"margin-top", "1pt"}},
+         "charMask 0x100\nparaMask 0x00010\n" + kBack +
+             "spaceBefore 20\nblock 5 margin-top (24) args 4 3 0 payload 20\n"},
     });
 }
 
