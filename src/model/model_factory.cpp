@@ -52,7 +52,12 @@ std::unique_ptr<SimpleSelector> ModelFactory::createSimpleSelector(const char* n
 
 std::unique_ptr<SimpleSelector> ModelFactory::createJoinedSelector(const char* first,
                                                                    const char* second) const {
-    return std::make_unique<SimpleSelector>(textOrEmpty(first) + textOrEmpty(second));
+    const std::string_view head = first == nullptr ? std::string_view() : std::string_view(first);
+    const std::string_view tail = second == nullptr ? std::string_view() : std::string_view(second);
+    std::string name;
+    name.reserve(head.size() + tail.size());
+    name.append(head).append(tail);
+    return std::make_unique<SimpleSelector>(std::move(name));
 }
 
 std::unique_ptr<UniversalSelector> ModelFactory::createUniversalSelector() const {
@@ -64,15 +69,21 @@ std::unique_ptr<ClassSelector> ModelFactory::createClassSelector(const char* ele
     return std::make_unique<ClassSelector>(textOrEmpty(element), textOrEmpty(className));
 }
 
+// Room for three selectors from the start: a heap block of the smallest
+// size holds three pointers, so a one-selector list costs little more, and
+// the common lists of two or three (and a contextual selector's leading
+// list with its last selector) never move.
 std::unique_ptr<SelectorList> ModelFactory::createSelectorList() const {
-    return std::make_unique<SelectorList>();
+    auto list = std::make_unique<SelectorList>();
+    list->reserve(3);
+    return list;
 }
 
 std::unique_ptr<ContextualSelector> ModelFactory::createContextualSelector(
     std::unique_ptr<SelectorList>& leading, std::unique_ptr<Selector>& last) const {
     if (leading == nullptr || last == nullptr) return nullptr;
-    SelectorList components;
-    components.appendAll(*leading);
+    // The leading list's storage becomes the components' storage.
+    SelectorList components(std::move(*leading));
     components.append(std::move(last));
     auto selector = std::make_unique<ContextualSelector>(std::move(components));
     leading.reset();

@@ -3,7 +3,9 @@
 // is the style name asked about).
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/owning_list.h"
@@ -29,7 +31,26 @@ class Selector {
     // The texts T for which matches(simple selector named T) is true; a style
     // sheet indexes its rules by them. Duplicates are allowed.
     virtual std::vector<std::string> matchTexts() const = 0;
+
+    // Forms of text() and matchTexts() that build no new string; each agrees
+    // with them. The defaults go through text() and matchTexts(); a subclass
+    // that changes either overrides the matching forms too.
+    // The length of text().
+    virtual std::size_t textSize() const;
+    // Appends text() to `out`.
+    virtual void appendText(std::string& out) const;
+    // True when text() equals `other` byte for byte.
+    virtual bool textEquals(std::string_view other) const;
+    // The string that text() copies, or null when text() is built from parts.
+    virtual const std::string* storedText() const;
+    // Appends each of matchTexts() to `texts` in order, and the offset in
+    // `texts` where each one ends to `ends`.
+    virtual void appendMatchTexts(std::string& texts, std::vector<std::size_t>& ends) const;
 };
+
+// True when the texts of the two selectors are equal byte for byte; neither
+// text is built when one of them is stored.
+bool sameText(const Selector& first, const Selector& second);
 
 using SelectorList = OwningList<Selector>;
 
@@ -41,6 +62,11 @@ class SimpleSelector : public Selector {
     bool matches(const Selector* query) const override;
     SelectorKind kind() const override { return SelectorKind::Simple; }
     std::vector<std::string> matchTexts() const override;
+    std::size_t textSize() const override;
+    void appendText(std::string& out) const override;
+    bool textEquals(std::string_view other) const override;
+    const std::string* storedText() const override;
+    void appendMatchTexts(std::string& texts, std::vector<std::size_t>& ends) const override;
     const std::string& name() const { return name_; }
 
   private:
@@ -60,6 +86,10 @@ class ClassSelector final : public SimpleSelector {
     ClassSelector(std::string element, std::string className);
     std::string text() const override;
     SelectorKind kind() const override { return SelectorKind::Class; }
+    std::size_t textSize() const override;
+    void appendText(std::string& out) const override;
+    bool textEquals(std::string_view other) const override;
+    const std::string* storedText() const override { return nullptr; }
     const std::string& className() const { return className_; }
 
   private:
@@ -77,6 +107,10 @@ class ContextualSelector final : public Selector {
     bool matches(const Selector* query) const override;
     SelectorKind kind() const override { return SelectorKind::Contextual; }
     std::vector<std::string> matchTexts() const override;
+    std::size_t textSize() const override;
+    void appendText(std::string& out) const override;
+    bool textEquals(std::string_view other) const override;
+    void appendMatchTexts(std::string& texts, std::vector<std::size_t>& ends) const override;
     const SelectorList& components() const { return components_; }
 
   private:

@@ -1,8 +1,34 @@
 #include "model/style_sheet.h"
 
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace cssfilter {
+
+namespace {
+
+// FNV-1a over the bytes, then a final mix so that the top bits, which pick
+// the bucket, depend on every byte.
+std::uint32_t textHash(std::string_view text) {
+    std::uint32_t hash = 2166136261u;
+    for (char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    hash ^= hash >> 16;
+    hash *= 0x85ebca6bu;
+    hash ^= hash >> 13;
+    hash *= 0xc2b2ae35u;
+    hash ^= hash >> 16;
+    return hash;
+}
+
+constexpr std::size_t kMaxIndexed = std::numeric_limits<std::uint32_t>::max();
+
+}  // namespace
 
 StyleSheet::StyleSheet() = default;
 
@@ -17,19 +43,61 @@ void StyleSheet::addRule(std::unique_ptr<CssRule> rule) {
     if (rule != nullptr) rules_.append(std::move(rule));
 }
 
-// Rules are indexed in position order, so every position list stays
-// ascending whether the rules are indexed one query at a time or all at once.
+// Hashes every match text of the new rules, then regroups all entries by
+// bucket (about two per bucket), keeping their order within a bucket: old
+// entries before new ones, each in ascending position, so every bucket
+// stays ascending whether the rules are indexed one query at a time or all
+// at once. On failure (memory) the index is unchanged.
 void StyleSheet::indexNewRules() const {
-    for (; indexedRules_ < rules_.size(); ++indexedRules_) {
-        const std::size_t position = indexedRules_;
+    if (indexedRules_ == rules_.size()) return;
+    if (rules_.size() > kMaxIndexed) throw std::length_error("too many rules to index");
+
+    std::size_t expected = 0;
+    for (std::size_t position = indexedRules_; position < rules_.size(); ++position) {
+        for (const Selector* selector : rules_[position]->selectors()) {
+            if (selector != nullptr) expected += selector->kind() == SelectorKind::Contextual ? 2 : 1;
+        }
+    }
+    std::vector<IndexEntry> fresh;
+    fresh.reserve(expected);
+    std::string texts;
+    std::vector<std::size_t> ends;
+    for (std::size_t position = indexedRules_; position < rules_.size(); ++position) {
         for (const Selector* selector : rules_[position]->selectors()) {
             if (selector == nullptr) continue;
-            for (std::string& text : selector->matchTexts()) {
-                std::vector<std::size_t>& positions = index_[std::move(text)];
-                if (positions.empty() || positions.back() != position) positions.push_back(position);
+            texts.clear();
+            ends.clear();
+            selector->appendMatchTexts(texts, ends);
+            std::size_t start = 0;
+            for (std::size_t end : ends) {
+                const std::string_view text = std::string_view(texts).substr(start, end - start);
+                fresh.push_back({textHash(text), static_cast<std::uint32_t>(position)});
+                start = end;
             }
         }
     }
+
+    const std::size_t total = index_.size() + fresh.size();
+    if (total > kMaxIndexed) throw std::length_error("too many selectors to index");
+    unsigned bits = 1;
+    while (bits < 31 && (std::size_t{1} << bits) < total / 2) ++bits;
+    const unsigned shift = 32 - bits;
+    const std::size_t buckets = std::size_t{1} << bits;
+    std::vector<std::uint32_t> starts(buckets + 1, 0);
+    for (const IndexEntry& entry : index_) ++starts[(entry.hash >> shift) + 1];
+    for (const IndexEntry& entry : fresh) ++starts[(entry.hash >> shift) + 1];
+    for (std::size_t b = 1; b <= buckets; ++b) starts[b] += starts[b - 1];
+    std::vector<IndexEntry> grouped(total);
+    for (const IndexEntry& entry : index_) grouped[starts[entry.hash >> shift]++] = entry;
+    for (const IndexEntry& entry : fresh) grouped[starts[entry.hash >> shift]++] = entry;
+    // Each start now holds the next bucket's start; move them back by one.
+    for (std::size_t b = buckets - 1; b > 0; --b) starts[b] = starts[b - 1];
+    starts[0] = 0;
+
+    index_ = std::move(grouped);
+    bucketStarts_ = std::move(starts);
+    bucketShift_ = shift;
+    indexedRules_ = rules_.size();
 }
 
 void StyleSheet::addImport(const char* text) {
@@ -40,30 +108,38 @@ void StyleSheet::addFontDefinition(const char* text) {
     if (text != nullptr) fontDefinitions_.emplace_back(text);
 }
 
-const std::vector<std::size_t>* StyleSheet::candidates(std::string_view selectorText) const {
+// The index only narrows the walk: each rule with a match text of the same
+// hash is still asked whether it matches, so the result is that of walking
+// every rule in order. A rule listed twice under the hash is asked once.
+template <class Visit>
+void StyleSheet::forEachMatchingDeclaration(std::string_view selectorText, Visit visit) const {
     indexNewRules();
-    auto entry = index_.find(selectorText);
-    return entry == index_.end() ? nullptr : &entry->second;
+    if (bucketStarts_.empty()) return;
+    const std::uint32_t hash = textHash(selectorText);
+    const std::uint32_t bucket = hash >> bucketShift_;
+    std::optional<SimpleSelector> query;
+    std::size_t previous = std::numeric_limits<std::size_t>::max();
+    for (std::uint32_t i = bucketStarts_[bucket]; i < bucketStarts_[bucket + 1]; ++i) {
+        const IndexEntry entry = index_[i];
+        if (entry.hash != hash || entry.position == previous) continue;
+        previous = entry.position;
+        if (!query) query.emplace(std::string(selectorText));
+        const CssRule* rule = rules_[entry.position];
+        if (!rule->matches(&*query)) continue;
+        for (const Declaration* declaration : rule->declarations()) {
+            if (declaration != nullptr) visit(declaration);
+        }
+    }
 }
 
-// The index only narrows the walk: each candidate is still asked whether it
-// matches, so the result is that of walking every rule in order.
 const ComputedStyle& StyleSheet::computeStyle(std::string_view selectorText) {
     auto cached = cache_.find(selectorText);
     if (cached != cache_.end()) return *cached->second;
 
     auto style = std::make_unique<ComputedStyle>(std::string(selectorText));
-    if (const std::vector<std::size_t>* positions = candidates(selectorText)) {
-        const SimpleSelector query{std::string(selectorText)};
-        for (std::size_t position : *positions) {
-            const CssRule* rule = rules_[position];
-            if (!rule->matches(&query)) continue;
-            for (const Declaration* declaration : rule->declarations()) {
-                if (declaration != nullptr)
-                    style->setValue(declaration->propertyId(), declaration->valueText());
-            }
-        }
-    }
+    forEachMatchingDeclaration(selectorText, [&style](const Declaration* declaration) {
+        style->setValue(declaration->propertyId(), declaration->valueText());
+    });
     const ComputedStyle& result = *style;
     cache_.emplace(std::string(selectorText), std::move(style));
     return result;
@@ -71,16 +147,8 @@ const ComputedStyle& StyleSheet::computeStyle(std::string_view selectorText) {
 
 BorrowedDeclarationList StyleSheet::collectDeclarations(std::string_view selectorText) const {
     BorrowedDeclarationList collected;
-    if (const std::vector<std::size_t>* positions = candidates(selectorText)) {
-        const SimpleSelector query{std::string(selectorText)};
-        for (std::size_t position : *positions) {
-            const CssRule* rule = rules_[position];
-            if (!rule->matches(&query)) continue;
-            for (const Declaration* declaration : rule->declarations()) {
-                if (declaration != nullptr) collected.push_back(declaration);
-            }
-        }
-    }
+    forEachMatchingDeclaration(selectorText,
+                               [&collected](const Declaration* declaration) { collected.push_back(declaration); });
     return collected;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,8 +48,15 @@ class StyleSheet {
     // on one sheet therefore must not run on two threads at once.
 
   private:
-    // Positions (ascending, no repeats) of the rules that may match a text.
-    const std::vector<std::size_t>* candidates(std::string_view selectorText) const;
+    // One match text of one rule: the text's hash and the rule's position.
+    struct IndexEntry {
+        std::uint32_t hash;
+        std::uint32_t position;
+    };
+    // Calls visit(declaration) for every non-null declaration of every rule
+    // that matches the text, in rule order and source order.
+    template <class Visit>
+    void forEachMatchingDeclaration(std::string_view selectorText, Visit visit) const;
     // Adds the rules from position indexedRules_ on to the index.
     void indexNewRules() const;
 
@@ -56,9 +64,13 @@ class StyleSheet {
     std::vector<std::string> fontDefinitions_;
     std::vector<std::string> imports_;
     std::map<std::string, std::unique_ptr<ComputedStyle>, std::less<>> cache_;
-    // Match text -> positions of the rules with a selector that matches it,
-    // for the first indexedRules_ rules.
-    mutable std::map<std::string, std::vector<std::size_t>, std::less<>> index_;
+    // The match texts of the first indexedRules_ rules, grouped into buckets
+    // by the top bits of their hashes: bucket b is index_[bucketStarts_[b],
+    // bucketStarts_[b + 1]), in ascending rule position. A hash only narrows
+    // the rules a query asks; it never decides a match.
+    mutable std::vector<IndexEntry> index_;
+    mutable std::vector<std::uint32_t> bucketStarts_;
+    mutable unsigned bucketShift_ = 0;
     mutable std::size_t indexedRules_ = 0;
 };
 

@@ -31,6 +31,39 @@ std::vector<std::unique_ptr<Selector>> one(std::unique_ptr<Selector> s) {
     return v;
 }
 
+// The forms that build no string say what text() and matchTexts() say.
+void expectFormsAgreeWithText(const Selector& s, std::size_t row) {
+    const std::string text = s.text();
+    EXPECT_EQ(s.textSize(), text.size()) << "row " << row;
+    std::string appended = "x";
+    s.appendText(appended);
+    EXPECT_EQ(appended, "x" + text) << "row " << row;
+    EXPECT_TRUE(s.textEquals(text)) << "row " << row;
+    std::vector<std::string> misses{text + " ", text + ".", "." + text};
+    if (!text.empty()) {
+        misses.push_back(text.substr(1));
+        misses.push_back(text.substr(0, text.size() - 1));
+        std::string changed = text;
+        changed.back() = changed.back() == 'z' ? 'y' : 'z';
+        misses.push_back(changed);
+    }
+    for (const std::string& miss : misses)
+        EXPECT_FALSE(s.textEquals(miss)) << "row " << row << " [" << text << "] vs [" << miss << "]";
+    if (const std::string* stored = s.storedText()) {
+        EXPECT_EQ(*stored, text) << "row " << row;
+    }
+    std::string texts;
+    std::vector<std::size_t> ends;
+    s.appendMatchTexts(texts, ends);
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (std::size_t end : ends) {
+        pieces.push_back(texts.substr(start, end - start));
+        start = end;
+    }
+    EXPECT_EQ(pieces, s.matchTexts()) << "row " << row;
+}
+
 TEST(SelectorText, TextAndKindOfEveryKind) {
     struct Case {
         std::function<std::unique_ptr<Selector>()> make;
@@ -58,7 +91,57 @@ TEST(SelectorText, TextAndKindOfEveryKind) {
         ASSERT_NE(s, nullptr) << "row " << i;
         EXPECT_EQ(s->text(), cases[i].text) << "row " << i;
         EXPECT_EQ(s->kind(), cases[i].kind) << "row " << i;
+        expectFormsAgreeWithText(*s, i);
     }
+}
+
+// Contextual selectors with null, empty and nested components.
+TEST(SelectorText, FormsAgreeWithTextForOddComponents) {
+    auto build = [](std::vector<std::unique_ptr<Selector>> parts) {
+        SelectorList components;
+        for (auto& part : parts) components.append(std::move(part));
+        return std::make_unique<ContextualSelector>(std::move(components));
+    };
+    std::vector<std::unique_ptr<Selector>> rows;
+    rows.push_back(build({}));
+    {
+        std::vector<std::unique_ptr<Selector>> v;
+        v.push_back(nullptr);
+        v.push_back(simple("a"));
+        v.push_back(nullptr);
+        rows.push_back(build(std::move(v)));
+    }
+    {
+        std::vector<std::unique_ptr<Selector>> v;
+        v.push_back(simple("a"));
+        v.push_back(simple(""));
+        rows.push_back(build(std::move(v)));
+    }
+    {
+        std::vector<std::unique_ptr<Selector>> v;
+        v.push_back(factory().createClassSelector("", ""));
+        v.push_back(contextual(one(simple("b")), factory().createClassSelector("c", "d")));
+        rows.push_back(build(std::move(v)));
+    }
+    const char* texts[] = {"", "a", "a ", ". b c.d"};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i]->text(), texts[i]) << "row " << i;
+        expectFormsAgreeWithText(*rows[i], i);
+    }
+}
+
+// Queries other than plain simple selectors compare whole texts too.
+TEST(RuleMatching, QueriesOfEveryKindCompareTexts) {
+    auto pNote = factory().createClassSelector("p", "note");
+    EXPECT_TRUE(pNote->matches(factory().createClassSelector("p", "note").get()));
+    EXPECT_TRUE(pNote->matches(factory().createJoinedSelector("p.", "note").get()));
+    EXPECT_FALSE(pNote->matches(factory().createClassSelector("p.", "note").get()));
+    EXPECT_FALSE(pNote->matches(factory().createClassSelector("p", "not").get()));
+    auto ab = contextual(one(simple("a")), simple("b"));
+    EXPECT_TRUE(ab->matches(contextual(one(simple("a")), simple("b")).get()));
+    EXPECT_TRUE(simple("a b")->matches(ab.get()));
+    EXPECT_TRUE(ab->matches(simple("b").get()));
+    EXPECT_FALSE(ab->matches(contextual(one(simple("a")), simple("c")).get()));
 }
 
 TEST(SelectorText, ContextualSkipsNullComponentsAndTrailingBlank) {

@@ -149,6 +149,13 @@ TEST(Cascade, IndexedAnswersEqualTheFullWalk) {
         for (unsigned n = next() % 3; n > 0; --n)
             declarations.push_back({static_cast<PropertyId>(next() % 4), value.c_str()});
         sheet.addRule(rule(selectors, declarations));
+        // Asking between additions indexes the rules in several batches.
+        if (r % 60 == 7) {
+            for (const char* query : {"a", "c a b", ""}) {
+                EXPECT_EQ(sheet.collectDeclarations(query), walk(sheet, query))
+                    << "rule " << r << " [" << query << "]";
+            }
+        }
     }
     const char* queries[] = {"a", "b", "c", "a b", "b a", "c a b", "*", "p.x", "", "x", "a  b"};
     for (std::size_t i = 0; i < std::size(queries); ++i) {
