@@ -188,11 +188,14 @@ TEST(ExportText, BaseReductionThroughTheWalk) {
             .style(sized(u"", -240, 3))                                            // 8: unnamed, skipped
             .style(sized(u"From unnamed", -240, 8))                                // 9: 8 kept its size
             .style(sized(u"From derived", -240, 7))                                // 10: 7's size was cleared
+            .style(sized(u"", -240, 3).rawName({0, 0, 'x', 0, 0, 0}))  // 11: empty up to its NUL, skipped
+            .style(sized(u"From NUL name", -240, 11).charMask(0x00A).u8(rec::italic, 1))  // 12: 11 unreduced
             .bytes();
     const std::string expected =
         std::string(" Body {font-size: 12pt;}\r\n") + " Note {font-size: 12pt;}\r\n" +
         " Small {font-size: 12pt;font-style: italic;}\r\n" + " From_second_default {font-size: 12pt;}\r\n" +
-        " Derived {font-style: italic;}\r\n" + " From_derived {font-size: 12pt;}\r\n";
+        " Derived {font-style: italic;}\r\n" + " From_derived {font-size: 12pt;}\r\n" +
+        " From_NUL_name {font-style: italic;}\r\n";
     const MemoryResult memory = exportToMemory(document);
     ASSERT_EQ(memory.code, ok);
     ASSERT_FALSE(memory.text.empty());
