@@ -165,6 +165,26 @@ TEST(ImportStyles, EveryFailureLeavesTheCellZero) {
         EXPECT_EQ(result.cell, nullptr) << row.what;
     }
 
+    // Texts without a terminator that run into memory that cannot be read.
+    struct Unterminated {
+        const char* what;
+        Bytes bytes;  // written so that they end where the readable page ends
+    };
+    const Unterminated unterminated[] = {
+        {"8-bit", {'p', '{', '}'}},
+        {"UTF-16", {0xFF, 0xFE, 'p', 0, '{', 0}},
+        {"swapped UTF-16", {0xFE, 0xFF, 0, 'p', 0, '{'}},
+        {"UTF-16 whose last unit lies across the end", {0xFF, 0xFE, 'p', 0, '{'}},
+    };
+    unsigned char* readableEnd = static_cast<unsigned char*>(pageBeforeNoAccess()) + 4096;
+    for (const Unterminated& row : unterminated) {
+        unsigned char* text = readableEnd - row.bytes.size();
+        std::memcpy(text, row.bytes.data(), row.bytes.size());
+        const ImportResult result = importBytes(text);
+        EXPECT_EQ(result.code, kBadInput) << row.what;
+        EXPECT_EQ(result.cell, nullptr) << row.what;
+    }
+
     // A cell that cannot be read, or read but not written, is refused first.
     const char* css = "p { color: red }";
     EXPECT_EQ(filterExports().exImport(0, 0, css, nullptr, 0, 0), kBadArguments);

@@ -59,6 +59,10 @@ class ShortWriteTarget {
 // program).
 void* noAccessPage();
 void* readOnlyPage();
+// A read-write page (4096 bytes, alive for the whole test program) directly
+// followed by a page mapped without any access: a text written at its end
+// runs into memory that cannot be read.
+void* pageBeforeNoAccess();
 
 // The calling thread's cursor and a way to set it (null where no cursor exists).
 HCURSOR currentCursor();

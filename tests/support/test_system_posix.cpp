@@ -89,6 +89,16 @@ void* noAccessPage() {
     return page;
 }
 
+void* pageBeforeNoAccess() {
+    static void* page = [] {
+        void* pair = mmap(nullptr, 2 * 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pair == MAP_FAILED) std::abort();
+        if (mprotect(static_cast<unsigned char*>(pair) + 4096, 4096, PROT_NONE) != 0) std::abort();
+        return pair;
+    }();
+    return page;
+}
+
 void* readOnlyPage() {
     static void* page = [] {
         void* p = mapPage(PROT_READ | PROT_WRITE);
