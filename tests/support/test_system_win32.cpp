@@ -91,7 +91,9 @@ void* pageBeforeNoAccess() {
         void* pair = VirtualAlloc(nullptr, 2 * 4096, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
         if (pair == nullptr) std::abort();
         DWORD previous = 0;
-        if (!VirtualProtect(static_cast<unsigned char*>(pair) + 4096, 4096, PAGE_NOACCESS, &previous)) std::abort();
+        if (!VirtualProtect(static_cast<unsigned char*>(pair) + 4096, 4096, PAGE_NOACCESS, &previous)) {
+            std::abort();
+        }
         return pair;
     }();
     return page;
