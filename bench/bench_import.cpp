@@ -102,14 +102,5 @@ void printSummary(const std::vector<benchmark::BenchmarkReporter::Run>& runs, st
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     cssfilter::bench::registerAll();
-    // The reading front end echoes bytes it cannot use to standard output;
-    // the tables go to the original output, the echo is discarded.
-    cssfilter::bench::ReportStream report;
-    cssfilter::bench::KeepingReporter reporter;
-    reporter.SetOutputStream(&report.stream());
-    reporter.SetErrorStream(&report.stream());
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    cssfilter::bench::printSummary(reporter.runs(), report.stream());
-    benchmark::Shutdown();
-    return 0;
+    return cssfilter::bench::runAndSummarise(cssfilter::bench::printSummary);
 }

@@ -80,14 +80,5 @@ void printSummary(const std::vector<benchmark::BenchmarkReporter::Run>& runs, st
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     cssfilter::bench::registerAll();
-    // The tables go to the original standard output; the front end's echo of
-    // unusable bytes is discarded.
-    cssfilter::bench::ReportStream report;
-    cssfilter::bench::KeepingReporter reporter;
-    reporter.SetOutputStream(&report.stream());
-    reporter.SetErrorStream(&report.stream());
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    cssfilter::bench::printSummary(reporter.runs(), report.stream());
-    benchmark::Shutdown();
-    return 0;
+    return cssfilter::bench::runAndSummarise(cssfilter::bench::printSummary);
 }

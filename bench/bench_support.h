@@ -119,4 +119,18 @@ inline double median(std::vector<double> values) {
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// Runs the registered benchmarks with the tables on the original standard
+// output (the front end's echo discarded), then `summary(runs, out)`.
+template <typename Summary>
+int runAndSummarise(Summary summary) {
+    ReportStream report;
+    KeepingReporter reporter;
+    reporter.SetOutputStream(&report.stream());
+    reporter.SetErrorStream(&report.stream());
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    summary(reporter.runs(), report.stream());
+    benchmark::Shutdown();
+    return 0;
+}
+
 }  // namespace cssfilter::bench
