@@ -76,16 +76,11 @@ void listening(benchmark::State& state, const std::string* text) {
     state.counters["events"] = static_cast<double>(events);
 }
 
-constexpr int kRepetitions = 5;
-
 void registerAll() {
     for (const CorpusFile& file : corpus()) {
         for (const auto& [kind, run] :
              {std::make_pair("absent", absent), std::make_pair("listening", listening)}) {
-            benchmark::RegisterBenchmark((std::string(kind) + "/" + file.name).c_str(), run, &file.text)
-                ->Unit(benchmark::kMillisecond)
-                ->Repetitions(kRepetitions)
-                ->ReportAggregatesOnly(true);
+            registerTimed(std::string(kind) + "/" + file.name, run, &file.text);
         }
     }
 }

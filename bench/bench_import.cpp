@@ -36,26 +36,13 @@ const std::string& growthSheet(int copies) {
     return sheet;
 }
 
-// Each figure is the median of this many repetitions: the machines are shared.
-constexpr int kRepetitions = 5;
-
 void registerAll() {
     for (const CorpusFile& file : corpus()) {
-        benchmark::RegisterBenchmark(("import/" + file.name).c_str(), importText, &file.text)
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(kRepetitions)
-            ->ReportAggregatesOnly(true);
+        registerTimed("import/" + file.name, importText, &file.text);
     }
-    benchmark::RegisterBenchmark("import/concatenated", importText, &concatenatedCorpus())
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(kRepetitions)
-        ->ReportAggregatesOnly(true);
+    registerTimed("import/concatenated", importText, &concatenatedCorpus());
     for (int copies = 1; copies <= 10; ++copies) {
-        benchmark::RegisterBenchmark(("growth/" + std::to_string(copies) + "x").c_str(), importText,
-                                     &growthSheet(copies))
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(kRepetitions)
-            ->ReportAggregatesOnly(true);
+        registerTimed("growth/" + std::to_string(copies) + "x", importText, &growthSheet(copies));
     }
 }
 

@@ -42,20 +42,12 @@ void scanText(benchmark::State& state, const std::string* text) {
     state.counters["tokens"] = static_cast<double>(tokens);
 }
 
-constexpr int kRepetitions = 5;
-
 void registerAll() {
     for (const CorpusFile& file : corpus()) {
-        benchmark::RegisterBenchmark(("parse/" + file.name).c_str(), parseText, &file.text)
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(kRepetitions)
-            ->ReportAggregatesOnly(true);
+        registerTimed("parse/" + file.name, parseText, &file.text);
     }
     for (const CorpusFile& file : corpus()) {
-        benchmark::RegisterBenchmark(("scan/" + file.name).c_str(), scanText, &file.text)
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(kRepetitions)
-            ->ReportAggregatesOnly(true);
+        registerTimed("scan/" + file.name, scanText, &file.text);
     }
 }
 

@@ -68,6 +68,19 @@ inline std::size_t importOnce(const std::string& text) {
     return size;
 }
 
+// Each figure is the median of this many repetitions: the machines are shared.
+constexpr int kRepetitions = 5;
+
+// Registers a benchmark timed in milliseconds over kRepetitions
+// repetitions, reporting only their aggregates.
+template <typename Function, typename... Arguments>
+void registerTimed(const std::string& name, Function function, Arguments... arguments) {
+    benchmark::RegisterBenchmark(name.c_str(), function, arguments...)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(kRepetitions)
+        ->ReportAggregatesOnly(true);
+}
+
 // Prints like the console reporter and keeps the runs.
 class KeepingReporter : public benchmark::ConsoleReporter {
   public:
