@@ -116,81 +116,13 @@ TEST(CodePage, BufferSizesFollowWin32Rules) {
     EXPECT_EQ(std::u16string(wide, 2), u"\u0081\u008d");
 }
 
-// Strict UTF-8: the rows agree with what MultiByteToWideChar(CP_UTF8,
-// MB_ERR_INVALID_CHARS) returns under Wine for the same bytes.
-TEST(CodePage, StrictUtf8ToUtf16) {
-    struct Case {
-        std::string utf8;
-        std::u16string wide;  // empty: refused
-    };
-    const std::u16string refused;
-    const Case cases[] = {
-        {"ab", u"ab"},
-        {"\xc2\x80\xdf\xbf", u"\u0080\u07ff"},
-        {"\xe0\xa0\x80\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbf", u"\u0800\ud7ff\ue000\uffff"},
-        {"\xef\xbb\xbf\xe2\x82\xac", u"\ufeff\u20ac"},
-        {"\xf0\x90\x80\x80\xf0\x9f\x98\x80\xf4\x8f\xbf\xbf", u"\U00010000\U0001F600\U0010FFFF"},
-        // Overlong forms.
-        {"\xc0\xaf", refused},
-        {"\xc1\xbf", refused},
-        {"\xe0\x9f\xbf", refused},
-        {"\xf0\x8f\xbf\xbf", refused},
-        {std::string("\xc0\x80", 2), refused},
-        // Encoded surrogates, alone or as a pair.
-        {"\xed\xa0\x80", refused},
-        {"\xed\xbf\xbf", refused},
-        {"\xed\xa0\xbd\xed\xb8\x80", refused},
-        // Beyond U+10FFFF, and leads no sequence may have.
-        {"\xf4\x90\x80\x80", refused},
-        {"\xf5\x80\x80\x80", refused},
-        {"\xf8\x88\x80\x80\x80", refused},
-        {"\xfe", refused},
-        {"\xff", refused},
-        // A stray continuation byte, and sequences cut short.
-        {"a\x80", refused},
-        {"\xc3", refused},
-        {"\xe2\x82", refused},
-        {"\xf0\x9f\x98", refused},
-        {"\xe2\x82z", refused},
-        {"\xc3\xa9\xc3", refused},
-    };
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        const std::string& utf8 = cases[i].utf8;
-        const int bytes = static_cast<int>(utf8.size());
-        const int expected = static_cast<int>(cases[i].wide.size());
-        EXPECT_EQ(MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), bytes, nullptr, 0),
-                  expected)
-            << "row " << i << " (size)";
-        std::u16string wide(16, u'#');
-        const int got =
-            MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), bytes, wide.data(), 16);
-        EXPECT_EQ(got, expected) << "row " << i;
-        EXPECT_EQ(wide.substr(0, static_cast<std::size_t>(expected)), cases[i].wide) << "row " << i;
-    }
-}
-
-TEST(CodePage, Utf8BufferSizesAndFlags) {
-    WCHAR wide[4] = {u'#', u'#', u'#', u'#'};
-    struct Case {
-        const char* what;
-        int result;
-        int expected;
-    };
-    const Case cases[] = {
-        {"-1 counts the NUL", MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, "\xc3\xa9", -1, nullptr, 0),
-         2},
-        {"a pair needs two units",
-         MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, "\xf0\x9f\x98\x80", 4, nullptr, 0), 2},
-        {"a length that cuts a sequence",
-         MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, "\xc3\xa9", 1, wide, 4), 0},
-        {"too small", MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, "\xc3\xa9z", 3, wide, 1), 0},
-        {"without the strict flag", MultiByteToWideChar(CP_UTF8, 0, "a", 1, wide, 4), 0},
-        {"exact fit", MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, "a\xc3\xa9", -1, wide, 3), 3},
-    };
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(cases[i].result, cases[i].expected) << "row " << i << " " << cases[i].what;
-    }
-    EXPECT_EQ(std::u16string(wide, 4), std::u16string(u"a\u00e9\0#", 4));
+// The replacing UTF-8 conversion (without MB_ERR_INVALID_CHARS) is not
+// emulated; the stand-in refuses it rather than guess. What the strict one
+// does is tested against the real call too (utf8_input_test.cpp).
+TEST(CodePage, Utf8OnlyWithTheStrictFlag) {
+    WCHAR wide[4] = {};
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, "a", 1, wide, 4), 0);
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, "a", 1, wide, 4), 1);
 }
 
 TEST(AnsiStrings, LengthsCopyAndCompare) {
