@@ -145,8 +145,8 @@ short WINAPI VN_Import(UINT_PTR argument1, UINT_PTR argument2, UINT_PTR argument
 /* Ordinal 2. VN_Ex_Export with hostInfo and sizeOut null. */
 short WINAPI VN_Export(HGLOBAL documentHandle, HANDLE outputFile, HGLOBAL* outputHandleOut);
 
-/* Ordinal 5. CSS text (NUL-terminated ANSI text, or NUL-terminated UTF-16
-   that starts with a byte-order mark) to a new style block whose handle is
+/* Ordinal 5. CSS text (NUL-terminated ANSI text, or NUL-terminated UTF-8 or
+   UTF-16 that starts with a byte-order mark) to a new style block whose handle is
    stored in *stylesOut (0 on failure). The caller frees it with GlobalFree.
    Arguments 1, 2, 5 and 6 are not used; pass 0. */
 short WINAPI VN_Ex_Import(UINT_PTR argument1, UINT_PTR argument2, LPCVOID inputText, HGLOBAL* stylesOut,

@@ -15,7 +15,7 @@ std::int16_t WINAPI VN_Import(UINT_PTR argument1, UINT_PTR argument2, UINT_PTR a
 // VN_Ex_Export with hostInfo and sizeOut null.
 std::int16_t WINAPI VN_Export(HGLOBAL documentHandle, HANDLE outputFile, HGLOBAL* outputHandleOut);
 
-// CSS text (8-bit ANSI, or UTF-16 with a byte-order mark) to a style block
+// CSS text (8-bit ANSI, or UTF-8 or UTF-16 with a byte-order mark) to a style block
 // whose handle is stored through stylesOut.
 std::int16_t WINAPI VN_Ex_Import(UINT_PTR argument1, UINT_PTR argument2, LPCVOID inputText,
                                  HGLOBAL* stylesOut, UINT_PTR argument5, UINT_PTR argument6);
