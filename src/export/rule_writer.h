@@ -6,6 +6,7 @@
 #include <string>
 
 #include "export/output_sink.h"
+#include "export/text_format.h"
 #include "filter/hostrecords.h"
 #include "model/style_sheet.h"
 
@@ -21,6 +22,12 @@ constexpr std::size_t kMaxSelectorBytes = 99;
 // # { } / @ \ (a character beyond the cut is not seen), and 1 when the name
 // lies outside the document.
 std::optional<std::string> selectorFromName(const StyleRecordView& record);
+
+// The patterns the rules are printed with: the selector line's opening,
+// and a declaration (font-family's value between single quotes).
+constexpr FormatPattern kRuleOpening{" %s {"};
+constexpr FormatPattern kDeclaration{"%s: %s;"};
+constexpr FormatPattern kQuotedDeclaration{"%s: '%s';"};
 
 // Prints every rule of the sheet in order: " selector {", then each
 // declaration as "name: value;" ("name: 'value';" for font-family), then
