@@ -1,22 +1,31 @@
 #include "export/text_format.h"
 
-#include <cstring>
-
 namespace cssfilter {
 
 namespace {
 
-// Appends to the caller's kFormatLimit bytes, dropping what does not fit
-// before the NUL.
+// Appends to the caller's kFormatLimit bytes; what does not fit before the
+// NUL is dropped.
 class LimitedText {
   public:
     explicit LimitedText(char* to) : start_(to), at_(to), last_(to + kFormatLimit - 1) {}
 
+    // Copies up to the NUL, as far as there is room. A byte loop: the texts
+    // are a few dozen characters, shorter than a library call's set-up is
+    // worth. The loops run on locals: a store through char* could alias the
+    // members, which would have them reloaded for every byte.
+    void copy(const char* text) {
+        char* at = at_;
+        char* const last = last_;
+        for (char c = *text; c != 0 && at != last; c = *++text) *at++ = c;
+        at_ = at;
+    }
     void put(const char* text, std::size_t count) {
-        const auto room = static_cast<std::size_t>(last_ - at_);
+        char* at = at_;
+        const auto room = static_cast<std::size_t>(last_ - at);
         if (count > room) count = room;
-        std::memcpy(at_, text, count);
-        at_ += count;
+        for (const char* end = text + count; text != end;) *at++ = *text++;
+        at_ = at;
     }
     int finish() {
         *at_ = 0;
@@ -45,11 +54,9 @@ void putNumber(LimitedText& out, std::uint32_t value, bool negative, unsigned ba
 void putArgument(LimitedText& out, char type, const FormatArgument& argument) {
     const std::uint32_t bits = argument.number();
     switch (type) {
-        case 's': {
-            const char* text = argument.text() != nullptr ? argument.text() : "(null)";
-            out.put(text, std::strlen(text));
+        case 's':
+            out.copy(argument.text() != nullptr ? argument.text() : "(null)");
             break;
-        }
         case 'd':
         case 'i': {
             // The magnitude in unsigned arithmetic, so INT32_MIN needs no
@@ -82,20 +89,12 @@ int formatText(char* out, const FormatPattern& pattern, const FormatArgument* ar
 
     LimitedText text(out);
     const FormatArgument* next = arguments;
-    for (const char* at = pattern.text(); *at != 0;) {
-        if (*at != '%') {
-            const char* end = std::strchr(at, '%');
-            const std::size_t length = end != nullptr ? static_cast<std::size_t>(end - at) : std::strlen(at);
-            text.put(at, length);
-            at += length;
-            continue;
-        }
-        const char type = at[1];
-        at += 2;
-        if (type == '%') {
+    for (const FormatPattern::Piece& piece : pattern) {
+        text.put(pattern.text() + piece.offset, piece.length);
+        if (piece.directive == '%') {
             text.put("%", 1);
-        } else {
-            putArgument(text, type, *next++);
+        } else if (piece.directive != 0) {
+            putArgument(text, piece.directive, *next++);
         }
     }
     return text.finish();

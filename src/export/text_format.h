@@ -17,44 +17,54 @@ constexpr std::size_t kFormatLimit = 1024;
 // A format text that formatText can print: literal characters, "%%", and the
 // conversions %s %d %i %u %x %X, each without flags, width, precision or size.
 // Anything else (a trailing "%" too) is refused: a constexpr pattern fails to
-// compile, one made at run time throws std::invalid_argument.
+// compile, one made at run time throws std::invalid_argument. The text is
+// split up front into pieces, so printing never searches it for directives.
 class FormatPattern {
   public:
-    // At most this many conversions in one pattern.
-    static constexpr std::size_t maxArguments = 32;
+    // At most this many directives (conversions and "%%") in one pattern.
+    static constexpr std::size_t maxDirectives = 16;
 
-    constexpr FormatPattern(const char* text) : text_(text), shape_(shapeOf(text)) {}
+    // A run of literal text, then a directive: the conversion's type
+    // character, '%', or '\0' after the last run.
+    struct Piece {
+        std::size_t offset = 0;
+        std::size_t length = 0;
+        char directive = 0;
+    };
+
+    constexpr FormatPattern(const char* text) : text_(text) {
+        if (text == nullptr) throw std::invalid_argument("no format text");
+        std::size_t start = 0;
+        std::size_t at = 0;
+        for (; text[at] != 0; ++at) {
+            if (text[at] != '%') continue;
+            const char directive = text[at + 1];
+            if (directive != '%' && directive != 's' && directive != 'd' && directive != 'i' &&
+                directive != 'u' && directive != 'x' && directive != 'X')
+                throw std::invalid_argument("a directive the export formatter does not print");
+            if (pieceCount_ == maxDirectives) throw std::invalid_argument("too many directives");
+            pieces_[pieceCount_++] = Piece{start, at - start, directive};
+            if (directive == 's') texts_ |= std::uint32_t{1} << arguments_;
+            if (directive != '%') ++arguments_;
+            start = ++at + 1;
+        }
+        pieces_[pieceCount_++] = Piece{start, at - start, 0};
+    }
 
     constexpr const char* text() const { return text_; }
     // How many arguments the conversions take.
-    constexpr std::size_t arguments() const { return shape_.count; }
+    constexpr std::size_t arguments() const { return arguments_; }
     // Bit i is set when argument i is a %s text.
-    constexpr std::uint32_t textArguments() const { return shape_.texts; }
+    constexpr std::uint32_t textArguments() const { return texts_; }
+    constexpr const Piece* begin() const { return pieces_; }
+    constexpr const Piece* end() const { return pieces_ + pieceCount_; }
 
   private:
-    struct Shape {
-        std::size_t count = 0;
-        std::uint32_t texts = 0;
-    };
-
-    static constexpr Shape shapeOf(const char* text) {
-        if (text == nullptr) throw std::invalid_argument("no format text");
-        Shape shape;
-        for (const char* at = text; *at != 0; ++at) {
-            if (*at != '%') continue;
-            const char type = *++at;
-            if (type == '%') continue;
-            if (type != 's' && type != 'd' && type != 'i' && type != 'u' && type != 'x' && type != 'X')
-                throw std::invalid_argument("a conversion the export formatter does not print");
-            if (shape.count == maxArguments) throw std::invalid_argument("too many conversions");
-            if (type == 's') shape.texts |= std::uint32_t{1} << shape.count;
-            ++shape.count;
-        }
-        return shape;
-    }
-
     const char* text_;
-    Shape shape_;
+    Piece pieces_[maxDirectives + 1] = {};
+    std::size_t pieceCount_ = 0;
+    std::size_t arguments_ = 0;
+    std::uint32_t texts_ = 0;
 };
 
 // One argument: a C string for %s (null prints "(null)"), or 32 bits for a
