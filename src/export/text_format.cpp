@@ -10,13 +10,23 @@ class LimitedText {
   public:
     explicit LimitedText(char* to) : start_(to), at_(to), last_(to + kFormatLimit - 1) {}
 
-    // Copies up to the NUL, as far as there is room. A byte loop: the texts
-    // are a few dozen characters, shorter than a library call's set-up is
-    // worth. The loops run on locals: a store through char* could alias the
-    // members, which would have them reloaded for every byte.
+    // Copies up to the NUL, as far as there is room. Byte loops rather than
+    // library calls: the texts are a few dozen characters. The loops run on
+    // locals (a store through char* could alias the members and have them
+    // reloaded for every byte), and four bytes share one check for room.
     void copy(const char* text) {
         char* at = at_;
         char* const last = last_;
+        for (; last - at >= 4; at += 4, text += 4) {
+            // Each byte is stored before it is tested, so a NUL lands only
+            // where the text ends.
+            for (std::size_t i = 0; i < 4; ++i) {
+                if ((at[i] = text[i]) == 0) {
+                    at_ = at + i;
+                    return;
+                }
+            }
+        }
         for (char c = *text; c != 0 && at != last; c = *++text) *at++ = c;
         at_ = at;
     }
