@@ -6,7 +6,7 @@
 #include <string>
 
 #include "export/output_sink.h"
-#include "filter/hostrecords.h"
+#include "hostformats/hostrecords.h"
 #include "model/style_sheet.h"
 
 namespace cssfilter {

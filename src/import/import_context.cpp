@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "cssread/style_sheet_parser.h"
-#include "filter/filter_error.h"
+#include "hostformats/filter_error.h"
 #include "model/selector.h"
 
 namespace cssfilter {

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "cssfilter.h"
-#include "filter/filter_error.h"
-#include "filter/hostrecords.h"
+#include "hostformats/filter_error.h"
+#include "hostformats/hostrecords.h"
 #include "import/record_image.h"
 
 extern "C" std::size_t cssfAbiC89Size(int index);

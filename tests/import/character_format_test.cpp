@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "filter/hostrecords.h"
+#include "hostformats/hostrecords.h"
 #include "import/record_conversion.h"
 #include "import_fixture.h"
 

@@ -10,10 +10,10 @@
 
 #include "cssread/style_sheet_parser.h"
 #include "filter/exports.h"
-#include "filter/hostrecords.h"
+#include "hostformats/hostrecords.h"
 #include "import/import_context.h"
-#include "import/style_block_dump.h"
 #include "import_fixture.h"
+#include "inspect/style_block_dump.h"
 #include "platform/fault_injection.h"
 #include "platform/win32.h"
 

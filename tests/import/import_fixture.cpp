@@ -1,8 +1,8 @@
 #include "import_fixture.h"
 
-#include "filter/hostrecords.h"
+#include "hostformats/hostrecords.h"
 #include "import/record_conversion.h"
-#include "import/style_block_dump.h"
+#include "inspect/style_block_dump.h"
 #include "model/model_factory.h"
 
 namespace cssfilter::test {

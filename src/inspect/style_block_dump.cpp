@@ -1,9 +1,9 @@
 // Decoding and printing of style records and style blocks.
-#include "import/style_block_dump.h"
+#include "inspect/style_block_dump.h"
 
 #include <cstdio>
 
-#include "filter/hostrecords.h"
+#include "hostformats/hostrecords.h"
 
 namespace cssfilter {
 namespace {

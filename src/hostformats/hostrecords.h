@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "cssfilter.h"
-#include "filter/filter_error.h"
+#include "hostformats/filter_error.h"
 
 namespace cssfilter {
 
