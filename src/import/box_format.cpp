@@ -189,7 +189,7 @@ constexpr std::uint32_t always = CSSF_BOXM_ALWAYS;
 // Writes the box payload (border widths, paddings, background, vertical
 // alignment and their presence mask) right after the display block header,
 // then the margins and the width.
-void RecordConversion::convertBox() {
+void CssToRecordConversion::convertBox() {
     std::uint8_t payload[importBlock::boxPayloadSize] = {};
     std::uint32_t mask = 0;
     writeU16(payload, box::padding + 2 * kLeft, box::defaultSidePadding);

@@ -69,7 +69,7 @@ std::int16_t weightOf(ValueId keyword) {
 // Each writes its field and mask bit only for a value it understands; an
 // empty or unusable value leaves both untouched. A relative size becomes the
 // font-size block.
-void RecordConversion::convertCharacter() {
+void CssToRecordConversion::convertCharacter() {
     RecordImage& record = image();
 
     const std::string_view family = cascadedText(prop::fontFamily);

@@ -87,7 +87,7 @@ void ImportContext::run() {
         raise(FilterError::BadArguments);
     }
 
-    conversion_ = std::make_unique<RecordConversion>(*styleSheet_, *this);
+    conversion_ = std::make_unique<CssToRecordConversion>(*styleSheet_, *this);
     conversion_->setReadObserver(observer_);
     for (const CssRule* rule : styleSheet_->rules()) {
         if (rule == nullptr) continue;

@@ -97,7 +97,7 @@ class ImportContext final : public RecordSink {
     std::vector<std::uint8_t> nameImage_;  // styleName_ as little-endian bytes
     // Every name a record was made for, so the duplicate check is one lookup.
     std::unordered_set<StyleName> producedNames_;
-    std::unique_ptr<RecordConversion> conversion_;
+    std::unique_ptr<CssToRecordConversion> conversion_;
     ImportObserver* observer_ = nullptr;
 };
 

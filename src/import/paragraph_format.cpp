@@ -55,7 +55,7 @@ constexpr ListRow kListRows[] = {
 // Reads text-align, page-break-inside, line-height, and outside box mode
 // text-indent, the borders, margins and width; then white-space. Values it
 // cannot use leave their fields and mask bits untouched.
-void RecordConversion::convertParagraph() {
+void CssToRecordConversion::convertParagraph() {
     RecordImage& record = image();
 
     std::uint16_t flags = 0;
@@ -154,7 +154,7 @@ void RecordConversion::convertParagraph() {
 // overriding earlier ones. Equal sides become the fixed-part fields (and in
 // box mode one all-sides block, even when no margin was given); differing
 // sides each get their own block. Without any collected declaration: nothing.
-void RecordConversion::convertMargins() {
+void CssToRecordConversion::convertMargins() {
     const BorrowedDeclarationList* declarations = collected();
     if (declarations == nullptr) return;
 
@@ -214,7 +214,7 @@ void RecordConversion::convertMargins() {
 // Reads width: an absolute length in twips, an em or percent number
 // truncated; appends the width block when the number, as the 32-bit
 // payload, is not negative.
-void RecordConversion::convertWidth() {
+void CssToRecordConversion::convertWidth() {
     const std::string_view text = cascadedText(prop::width);
     if (text.empty()) return;
     const LengthValue length = parseLength(text);
@@ -234,7 +234,7 @@ void RecordConversion::convertWidth() {
 
 // Reads list-style-type and list-style-position. Without a type keyword (or
 // with none) nothing is written, the position included.
-void RecordConversion::convertList() {
+void CssToRecordConversion::convertList() {
     const ValueId type = valueKeyword(prop::listStyleType);
     if (type == 0 || type == value::none) return;
 

@@ -37,7 +37,7 @@ std::int64_t truncateToInteger(double value) {
     return static_cast<std::int64_t>(value);
 }
 
-bool RecordConversion::selectStyle(std::string_view selectorText) {
+bool CssToRecordConversion::selectStyle(std::string_view selectorText) {
     boxMode_ = false;
     for (PropertyId property : setProperties_) cascaded_[static_cast<std::size_t>(property)] = nullptr;
     setProperties_.clear();
@@ -52,7 +52,7 @@ bool RecordConversion::selectStyle(std::string_view selectorText) {
     return !collected_.empty();
 }
 
-void RecordConversion::convertStyle(std::string_view selectorText) {
+void CssToRecordConversion::convertStyle(std::string_view selectorText) {
     if (!selectStyle(selectorText)) return;
     if (!classifyStyle()) return;
     if (boxMode_) convertBox();
@@ -61,14 +61,14 @@ void RecordConversion::convertStyle(std::string_view selectorText) {
     convertCharacter();
 }
 
-std::string_view RecordConversion::cascadedText(PropertyId property) const {
+std::string_view CssToRecordConversion::cascadedText(PropertyId property) const {
     if (property < 0 || property > kPropertyCount) return {};
     noteRead(property);
     const std::string* text = cascaded_[static_cast<std::size_t>(property)];
     return text == nullptr ? std::string_view() : std::string_view(*text);
 }
 
-ValueId RecordConversion::valueKeyword(PropertyId property) const {
+ValueId CssToRecordConversion::valueKeyword(PropertyId property) const {
     const std::string_view text = cascadedText(property);
     return text.empty() ? 0 : lookupValueId(text);
 }
@@ -124,7 +124,7 @@ constexpr std::uint32_t kBoxBlockSize = ext::headerSize + importBlock::boxPayloa
 // Reads display (and, without it, the box test properties). Writes styleKind,
 // sets box mode, appends the display block when there is a code. Returns
 // false when the style carries nothing but its display code (or nothing).
-bool RecordConversion::classifyStyle() {
+bool CssToRecordConversion::classifyStyle() {
     const ValueId display = valueKeyword(prop::display);
     const DisplayRow* row = nullptr;
     if (display == 0) {

@@ -132,7 +132,7 @@ TEST(CharacterFormat, FaceNameOfExactly32BytesHasNoTerminator) {
     SheetBuilder builder;
     builder.rule({"s"}, {{"font-family", name + "yz"}});
     TestRecord record("s");
-    RecordConversion conversion(builder.sheet(), record);
+    CssToRecordConversion conversion(builder.sheet(), record);
     conversion.convertStyle("s");
     const RecordImage& image = record.recordImage();
     for (std::size_t i = 0; i < 32; ++i) {

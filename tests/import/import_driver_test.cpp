@@ -69,7 +69,7 @@ std::string expectedBlockDump(const std::string& css) {
             if (selector->kind() == SelectorKind::Contextual) {
                 appendBlockHeader(record, 20, importBlock::contextual, 0);
             } else {
-                RecordConversion(sheet, record).convertStyle(name);
+                CssToRecordConversion(sheet, record).convertStyle(name);
             }
             const std::vector<std::uint8_t> bytes = record.bytes();
             total += bytes.size();

@@ -65,7 +65,7 @@ std::vector<std::uint8_t> TestRecord::bytes() const {
 
 std::string convertedDump(StyleSheet& sheet, const std::string& name, bool withHeader) {
     TestRecord record(name);
-    RecordConversion conversion(sheet, record);
+    CssToRecordConversion conversion(sheet, record);
     conversion.convertStyle(name);
     const std::vector<std::uint8_t> bytes = record.bytes();
     std::string dump = dumpRecord(bytes.data(), bytes.size());
