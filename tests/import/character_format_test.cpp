@@ -12,22 +12,8 @@
 namespace cssfilter::test {
 namespace {
 
-struct Row {
-    Declarations declarations;
-    std::string expected;
-};
-
 // Every non-box style without background-color ends with the window colour.
 const std::string kNoFields = "paraMask 0x00000\nbackColor 0x50000000\n";
-
-void runRows(const std::vector<Row>& rows) {
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        std::string declarations;
-        for (const auto& [name, text] : rows[i].declarations) declarations += name + ": " + text + "; ";
-        EXPECT_EQ(convertedDump(rows[i].declarations), rows[i].expected)
-            << "row " << i << ": " << declarations;
-    }
-}
 
 TEST(CharacterFormat, AbsoluteFontSizesAndKeywords) {
     runRows({

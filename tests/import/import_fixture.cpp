@@ -1,5 +1,7 @@
 #include "import_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include "hostformats/hostrecords.h"
 #include "import/record_conversion.h"
 #include "inspect/style_block_dump.h"
@@ -88,6 +90,15 @@ std::string convertedDump(const Declarations& declarations, bool withHeader) {
     SheetBuilder builder;
     builder.rule({"s"}, declarations);
     return convertedDump(builder.sheet(), "s", withHeader);
+}
+
+void runRows(const std::vector<ConversionRow>& rows, bool withHeader) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::string declarations;
+        for (const auto& [name, text] : rows[i].declarations) declarations += name + ": " + text + "; ";
+        EXPECT_EQ(convertedDump(rows[i].declarations, withHeader), rows[i].expected)
+            << "row " << i << ": " << declarations;
+    }
 }
 
 }  // namespace cssfilter::test
