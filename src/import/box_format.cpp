@@ -190,7 +190,7 @@ constexpr std::uint32_t always = CSSF_BOXM_ALWAYS;
 // alignment and their presence mask) right after the display block header,
 // then the margins and the width.
 void CssToRecordConversion::convertBox() {
-    std::uint8_t payload[importBlock::boxPayloadSize] = {};
+    std::uint8_t payload[boxBlock::payloadSize] = {};
     std::uint32_t mask = 0;
     writeU16(payload, box::padding + 2 * kLeft, box::defaultSidePadding);
     writeU16(payload, box::padding + 2 * kRight, box::defaultSidePadding);

@@ -2,7 +2,6 @@
 // to the style block whose handle it stores in the caller's cell.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -80,9 +79,7 @@ class ImportContext final : public RecordSink {
     const char* inputText_ = nullptr;  // the 8-bit text being imported
     HGLOBAL blockHandle_ = nullptr;
     std::uint8_t* blockView_ = nullptr;
-    // usedSize, headerSize, headerTag, recordCount.
-    std::array<std::uint32_t, 4> headerImage_{styleBlock::headerSizeValue, styleBlock::headerSizeValue,
-                                              styleBlock::headerTagValue, 0};
+    StyleBlockHeader blockHeader_;
     RecordImage recordImage_;
     std::unique_ptr<StyleSheet> styleSheet_;
     std::unique_ptr<char[]> convertedText_;

@@ -27,8 +27,8 @@ std::int32_t marginTwips(double value, UnitCode unit) {
     return isAbsoluteUnit(unit) ? low32(toTwips(value, unit)) : -1;
 }
 
-constexpr std::uint32_t kMarginBlock[kSideCount] = {importBlock::marginLeft, importBlock::marginTop,
-                                                    importBlock::marginRight, importBlock::marginBottom};
+constexpr std::uint32_t kMarginBlock[kSideCount] = {blockCode::marginLeft, blockCode::marginTop,
+                                                    blockCode::marginRight, blockCode::marginBottom};
 constexpr std::size_t kMarginField[kSideCount] = {rec::leftIndent, rec::spaceBefore, rec::rightIndent,
                                                   rec::spaceAfter};
 constexpr std::uint32_t kMarginBit[kSideCount] = {paraBit::leftIndent, paraBit::spaceBefore,
@@ -110,11 +110,11 @@ void CssToRecordConversion::convertParagraph() {
                 record.setU16(rec::firstIndent, low16(toTwips(length)));
                 record.markPara(paraBit::firstIndent);
             } else if (length.unit == UnitCode::Percent) {
-                appendNumberBlock(sink_, importBlock::firstLineIndent, importBlock::relativeArgument,
+                appendNumberBlock(sink_, blockCode::firstLineIndent, blockArgument::relative,
                                   low32(truncateToInteger(length.value)));
             } else if (length.unit == UnitCode::Em) {
                 // Scaled first, then truncated: 1.5em gives 150.
-                appendNumberBlock(sink_, importBlock::firstLineIndent, importBlock::relativeArgument,
+                appendNumberBlock(sink_, blockCode::firstLineIndent, blockArgument::relative,
                                   low32(truncateToInteger(length.value * 100)));
             }
         }
@@ -147,7 +147,7 @@ void CssToRecordConversion::convertParagraph() {
         default:
             break;
     }
-    if (whiteSpace != 0) appendBlockHeader(sink_, ext::headerSize, importBlock::whiteSpace, whiteSpace);
+    if (whiteSpace != 0) appendBlockHeader(sink_, ext::headerSize, blockCode::whiteSpace, whiteSpace);
 }
 
 // Reads the four margin sides from the collected declarations, later ones
@@ -193,12 +193,12 @@ void CssToRecordConversion::convertMargins() {
     if (allEqual) {
         const std::int32_t t = marginTwips(values[kLeft], units[kLeft]);
         twips.fill(t);
-        if (boxMode_) appendNumberBlock(sink_, importBlock::marginAll, importBlock::twipsArgument, t);
+        if (boxMode_) appendNumberBlock(sink_, blockCode::marginAll, blockArgument::twips, t);
     } else {
         for (int side = 0; side < kSideCount; ++side) {
             twips[side] = marginTwips(values[side], units[side]);
             if (twips[side] >= 0) {
-                appendNumberBlock(sink_, kMarginBlock[side], importBlock::twipsArgument, twips[side]);
+                appendNumberBlock(sink_, kMarginBlock[side], blockArgument::twips, twips[side]);
             }
         }
     }
@@ -222,14 +222,14 @@ void CssToRecordConversion::convertWidth() {
     std::uint32_t kind = 0;
     if (isAbsoluteUnit(length.unit)) {
         width = low32(toTwips(length));
-        kind = importBlock::twipsArgument;
+        kind = blockArgument::twips;
     } else if (length.unit == UnitCode::Em || length.unit == UnitCode::Percent) {
         width = low32(truncateToInteger(length.value));
-        kind = importBlock::relativeArgument;
+        kind = blockArgument::relative;
     } else {
         return;
     }
-    if (width >= 0) appendNumberBlock(sink_, importBlock::width, kind, width);
+    if (width >= 0) appendNumberBlock(sink_, blockCode::width, kind, width);
 }
 
 // Reads list-style-type and list-style-position. Without a type keyword (or

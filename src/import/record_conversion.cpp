@@ -24,7 +24,7 @@ void appendNumberBlock(RecordSink& sink, std::uint32_t code, std::uint32_t argum
     writeU32(block, ext::blockSize, sizeof block);
     writeU32(block, ext::blockCode, code);
     writeU32(block, ext::argument1, argument1);
-    writeU32(block, ext::argument2, importBlock::numberArgument);
+    writeU32(block, ext::argument2, blockArgument::number);
     writeI32(block, ext::payload, payload);
     sink.appendToRecord(block, sizeof block);
 }
@@ -117,7 +117,7 @@ constexpr PropertyId kBoxTestProperties[] = {
 };
 
 constexpr std::uint32_t kDisplayBlockSize = ext::headerSize;
-constexpr std::uint32_t kBoxBlockSize = ext::headerSize + importBlock::boxPayloadSize;
+constexpr std::uint32_t kBoxBlockSize = ext::headerSize + boxBlock::payloadSize;
 
 }  // namespace
 
@@ -143,7 +143,7 @@ bool CssToRecordConversion::classifyStyle() {
     }
     image().setU16(rec::styleKind, row->styleKind);
     boxMode_ = row->boxMode;
-    appendBlockHeader(sink_, boxMode_ ? kBoxBlockSize : kDisplayBlockSize, importBlock::display, row->code);
+    appendBlockHeader(sink_, boxMode_ ? kBoxBlockSize : kDisplayBlockSize, blockCode::display, row->code);
     return row->goesOn;
 }
 

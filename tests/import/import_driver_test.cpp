@@ -67,7 +67,7 @@ std::string expectedBlockDump(const std::string& css) {
             names.push_back(name);
             TestRecord record(name);
             if (selector->kind() == SelectorKind::Contextual) {
-                appendBlockHeader(record, 20, importBlock::contextual, 0);
+                appendBlockHeader(record, 20, blockCode::contextual, 0);
             } else {
                 CssToRecordConversion(sheet, record).convertStyle(name);
             }
