@@ -1,6 +1,6 @@
 # cmake -DROOT=<src dir> [-DSTAMP=<file>] -P check_layers.cmake
 #
-# Fails when a file of ROOT/<layer>/ includes ("...") a header of a layer the
+# Fails when a file of ROOT/<layer>/ includes ("..." or <...>) a header of a layer the
 # table of CssfilterLayers.cmake does not let it use. An include names its layer folder first
 # ("model/selector.h"); a bare name must be a file of the including folder;
 # "cssfilter.h" is the public header, allowed where the table lists it; a
@@ -17,7 +17,12 @@ foreach(row IN LISTS CSSFILTER_LAYERS)
   set(uses_${name} ${uses})
 endforeach()
 
+get_filename_component(ROOT "${ROOT}" ABSOLUTE)
+if(NOT IS_DIRECTORY "${ROOT}")
+  message(FATAL_ERROR "ROOT=${ROOT} is not a directory")
+endif()
 get_filename_component(root_name ${ROOT} NAME)
+set(checked 0)
 set(faults "")
 file(GLOB folders LIST_DIRECTORIES true RELATIVE ${ROOT} ${ROOT}/*)
 foreach(folder IN LISTS folders)
@@ -30,9 +35,20 @@ foreach(folder IN LISTS folders)
   endif()
   file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/${folder}/*)
   foreach(file IN LISTS files)
-    file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    math(EXPR checked "${checked} + 1")
+    file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
     foreach(line IN LISTS lines)
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
+      if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]*)>")
+        # A system header, unless it names a layer or the public header: the
+        # include roots make those reachable with <...> as well.
+        set(header ${CMAKE_MATCH_1})
+        string(REGEX MATCH "^[^/]*" first "${header}")
+        if(NOT header STREQUAL "cssfilter.h" AND NOT (header MATCHES "/" AND first IN_LIST layer_names))
+          continue()
+        endif()
+      else()
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
+      endif()
       if(header MATCHES "\\.\\.")
         list(APPEND faults "${root_name}/${file}: includes \"${header}\" (a path with ..)")
       elseif(header STREQUAL "cssfilter.h")
@@ -52,6 +68,9 @@ foreach(folder IN LISTS folders)
   endforeach()
 endforeach()
 
+if(checked EQUAL 0)
+  message(FATAL_ERROR "no files of a layer under ${ROOT}")
+endif()
 if(faults)
   foreach(fault IN LISTS faults)
     message("${fault}")
