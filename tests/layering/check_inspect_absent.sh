@@ -25,7 +25,13 @@ if [ ! -s "$work/own" ]; then
     echo "no symbols of its own found in $inspect" >&2
     exit 1
 fi
-"$nm" "$product" | awk 'NF >= 2 {print $NF}' | sort -u | comm -12 "$work/own" - >"$work/found"
+"$nm" "$product" | awk 'NF >= 2 {print $NF}' | sort -u >"$work/product"
+# A product without a symbol table (stripped) would pass without being looked at.
+if ! grep -q 9cssfilter "$work/product"; then
+    echo "no cssfilter symbols in $product: nothing to compare against" >&2
+    exit 1
+fi
+comm -12 "$work/own" "$work/product" >"$work/found"
 if [ -s "$work/found" ]; then
     echo "symbols of the inspect library in $product:" >&2
     cat "$work/found" >&2
