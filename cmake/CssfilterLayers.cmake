@@ -1,11 +1,12 @@
 # The layers of src/, bottom to top, and the layers each one may use. Every
 # layer is one library, cssfilter_<folder>, that links exactly the layers
 # listed for it; its include root (a directory in the build tree holding only
-# a link named after the folder) makes "<folder>/file.h" of that layer, and of
-# nothing else, visible to whoever links it. The same table drives the
-# include check, which fails the build when a file of src/<folder> includes
-# a header of a layer it may not use ("cssfilter.h" stands for the public
-# header in include/).
+# a link named after the folder) makes "<folder>/file.h" of that layer
+# visible to whoever links it. Links are public, since headers include the
+# headers of the layers below, so a compiler sees more than a folder may use:
+# the same table drives the include check, which fails the build when a file
+# of src/<folder> includes a header of a layer it may not use ("cssfilter.h"
+# stands for the public header in include/).
 set(CSSFILTER_LAYERS
   "platform:cssfilter.h"
   "vocab:platform"
@@ -14,7 +15,7 @@ set(CSSFILTER_LAYERS
   "hostformats:platform,cssfilter.h"
   "export:model,vocab,hostformats,platform"
   "import:cssread,model,vocab,hostformats,platform"
-  "filter:export,import,hostformats,platform,cssfilter.h"
+  "filter:export,import,hostformats,platform"
   # Dumps and drivers for tests, the tool, fuzz targets and benchmarks; the
   # product never links it.
   "inspect:cssread,model,vocab,hostformats,platform")
