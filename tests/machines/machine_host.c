@@ -6,10 +6,11 @@
  *
  *   machine_host OUT SUMMARY FILE...
  *
- * For a .doc FILE: the document exported to memory. For any other FILE
- * (CSS): the text imported as it is and as UTF-16 (each byte widened, after
- * a byte-order mark), and the imported records wrapped in a minimal
- * document and exported again. First of all the FilterInfo record.
+ * For a .doc FILE: the document exported to memory and to a file (OUT.file,
+ * written through the filter's file handle path). For any other FILE (CSS):
+ * the text imported as it is and as UTF-16 (each byte widened, after a
+ * byte-order mark), and the imported records wrapped in a minimal document
+ * and exported again, both ways. First of all the FilterInfo record.
  *
  * OUT receives, per call, the line "WHAT NAME result CODE size SIZE bytes N"
  * and then the N bytes of the block the call returned (and a line feed).
@@ -60,10 +61,12 @@ static const char* baseName(const char* path) {
     return name;
 }
 
-/* Where the results go: the bytes and the summary. */
+/* Where the results go: the bytes and the summary; scratch names the
+   file that file-mode exports write to. */
 typedef struct Output {
     FILE* bytes;
     FILE* summary;
+    const char* scratch;
 } Output;
 
 /* One call's result: its line and bytes in OUT, its line and digest in
@@ -79,7 +82,8 @@ static void record(Output* out, const char* what, const char* name, int code, lo
 }
 
 /* Records the block behind `handle` (none when 0). */
-static void recordBlock(Output* out, const char* what, const char* name, int code, long size, HGLOBAL handle) {
+static void recordBlock(Output* out, const char* what, const char* name, int code, long size,
+                        HGLOBAL handle) {
     const unsigned char* bytes = NULL;
     unsigned long count = 0;
     if (handle != NULL) {
@@ -134,21 +138,51 @@ static HGLOBAL blockOf(const unsigned char* bytes, unsigned long size) {
     return handle;
 }
 
-/* Exports the document in `bytes` to memory and records the CSS block.
-   Returns 0, or 2 when the document block cannot be made. */
+/* Exports `document` to the scratch file, made empty first, and records
+   what the file holds afterwards. Returns 0, or 2 when the file cannot be
+   made or read back. */
+static int exportToFile(Output* out, const char* what, const char* name, HGLOBAL document) {
+    HANDLE file = CreateFileA(out->scratch, GENERIC_READ | GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, NULL);
+    DWORD cssBytes = 0, fileBytes, got = 0;
+    unsigned char* text;
+    short code;
+    int result = 0;
+    if (file == INVALID_HANDLE_VALUE) return 2;
+    code = VN_Ex_Export(document, file, NULL, NULL, &cssBytes);
+    fileBytes = GetFileSize(file, NULL);
+    text = (unsigned char*)malloc(fileBytes + 1);
+    if (fileBytes == INVALID_FILE_SIZE || text == NULL || SetFilePointer(file, 0, NULL, FILE_BEGIN) != 0 ||
+        !ReadFile(file, text, fileBytes, &got, NULL) || got != fileBytes) {
+        result = 2;
+    } else {
+        record(out, what, name, code, code == CSSF_OK ? (long)cssBytes : -1, text, fileBytes);
+    }
+    free(text);
+    CloseHandle(file);
+    return result;
+}
+
+/* Exports the document in `bytes` to memory (records the CSS block as
+   `what`) and to a file (as `what` with "-file"). Returns 0, or 2 when the
+   document block or the file cannot be made. */
 static int exportDocument(Output* out, const char* what, const char* name, const unsigned char* bytes,
                           unsigned long size) {
     HGLOBAL document = blockOf(bytes, size);
     HGLOBAL css = NULL;
     DWORD cssBytes = 0;
+    char fileWhat[32];
     short code;
+    int result;
     if (document == NULL) return 2;
     code = VN_Ex_Export(document, INVALID_HANDLE_VALUE, &css, NULL, &cssBytes);
     if (code != CSSF_OK) css = NULL;
     recordBlock(out, what, name, code, css != NULL ? (long)cssBytes : -1, css);
     if (css != NULL) GlobalFree(css);
+    sprintf(fileWhat, "%.20s-file", what);
+    result = exportToFile(out, fileWhat, name, document);
     GlobalFree(document);
-    return 0;
+    return result;
 }
 
 /* The records of a style block (at most DOC_MAX_STYLES of them) as the
@@ -240,17 +274,22 @@ static int runFile(Output* out, const char* path) {
 int main(int argc, char** argv) {
     CssfFilterInfo info;
     Output out;
+    char* scratch;
     int i, result = 0;
     if (argc < 4) {
         fprintf(stderr, "usage: machine_host OUT SUMMARY FILE...\n");
         return 2;
     }
+    scratch = (char*)malloc(strlen(argv[1]) + sizeof ".file");
     out.bytes = fopen(argv[1], "wb");
     out.summary = fopen(argv[2], "w");
-    if (out.bytes == NULL || out.summary == NULL) {
+    if (scratch == NULL || out.bytes == NULL || out.summary == NULL) {
         fprintf(stderr, "machine_host: cannot write %s and %s\n", argv[1], argv[2]);
         return 2;
     }
+    strcpy(scratch, argv[1]);
+    strcat(scratch, ".file");
+    out.scratch = scratch;
     fprintf(out.summary, "pointer bytes %u\n", (unsigned)sizeof(void*));
     memset(&info, 0, sizeof info);
     info.cbSize = sizeof info;
@@ -259,5 +298,7 @@ int main(int argc, char** argv) {
     for (i = 3; i < argc && result == 0; ++i) result = runFile(&out, argv[i]);
     if (fclose(out.bytes) != 0) result = 2;
     if (fclose(out.summary) != 0) result = 2;
+    DeleteFileA(scratch);
+    free(scratch);
     return result;
 }
