@@ -71,8 +71,10 @@ std::optional<std::string> selectorFromName(const StyleRecordView& record) {
     for (std::size_t i = 0; i < length; ++i) units[i] = static_cast<WCHAR>(readU16(name, 2 * i));
 
     std::string text = toAnsi(units, length);
-    if (text.find_first_of(kForbidden) != std::string::npos) raise(FilterError::BadStyleName);
     if (text.size() > kMaxSelectorBytes) text = cutToCharacters(units, length, kMaxSelectorBytes);
+    // Only what is printed is checked: a character beyond the cut never
+    // reaches the CSS.
+    if (text.find_first_of(kForbidden) != std::string::npos) raise(FilterError::BadStyleName);
     for (char& c : text) {
         if (c == ' ') c = '_';
     }

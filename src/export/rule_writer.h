@@ -17,8 +17,9 @@ constexpr std::size_t kMaxSelectorBytes = 99;
 // Reads the record's UTF-16 name up to its first NUL (within nameSize) and
 // returns its ANSI form with every space replaced by "_", cut to 99 bytes.
 // Returns nullopt for a name that is empty up to its NUL (the record is
-// skipped). Raises 11 when the conversion fails or the converted name holds
-// one of # { } / @ \, and 1 when the name lies outside the document.
+// skipped). Raises 11 when the conversion fails or the cut text holds one of
+// # { } / @ \ (a character beyond the cut is not seen), and 1 when the name
+// lies outside the document.
 std::optional<std::string> selectorFromName(const StyleRecordView& record);
 
 // Prints every rule of the sheet in order: " selector {", then each

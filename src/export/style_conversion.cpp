@@ -20,7 +20,7 @@ namespace {
 class RecordToCssConversion final : public StyleConversion {
   public:
     // Reads the record at `position` of the private table (and its base).
-    // Raises 11 for a forbidden character in the name, before anything of
+    // Raises 11 for a forbidden character in the printed name, before anything of
     // the record is changed; 1 for a record or base outside the document.
     // A name empty up to its NUL leaves the record unreduced and unconverted.
     void convertStyle(StyleTable& table, std::uint16_t position) override {

@@ -66,6 +66,8 @@ class ImportContext final : public RecordSink {
 
     void prepareInput();
     void convertUtf16Input(const std::uint8_t* text, bool swapped);
+    void convertUtf8Input(const char* text);
+    void convertToAnsi(const WCHAR* units, std::size_t count);
     void importSelector(const Selector* selector);
     bool isDuplicateName() const;
     void startRecord();
@@ -82,7 +84,7 @@ class ImportContext final : public RecordSink {
     StyleBlockHeader blockHeader_;
     RecordImage recordImage_;
     std::unique_ptr<StyleSheet> styleSheet_;
-    std::unique_ptr<char[]> convertedText_;
+    std::unique_ptr<char[]> convertedText_;  // ANSI copy of a UTF-16 or UTF-8 text; null for ANSI input
     std::unique_ptr<std::uint8_t[]> stage_;
     std::size_t stageCapacity_ = 0;
     std::size_t stageUsed_ = 0;

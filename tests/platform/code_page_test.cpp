@@ -101,7 +101,7 @@ TEST(CodePage, BufferSizesFollowWin32Rules) {
         {"exact fit (to ansi)", WideCharToMultiByte(CP_ACP, 0, u"abc", -1, narrow, 4, nullptr, nullptr), 4},
         {"exact fit (to wide)", MultiByteToWideChar(CP_ACP, 0, "abc", -1, wide, 4), 4},
         {"code page 1252 by number", MultiByteToWideChar(1252, 0, "a", 1, nullptr, 0), 1},
-        {"other code page", MultiByteToWideChar(65001, 0, "a", 1, wide, 8), 0},
+        {"other code page", MultiByteToWideChar(437, 0, "a", 1, wide, 8), 0},
         {"other code page (to ansi)", WideCharToMultiByte(437, 0, u"a", 1, narrow, 8, nullptr, nullptr), 0},
         {"zero length", MultiByteToWideChar(CP_ACP, 0, "a", 0, wide, 8), 0},
         {"null text", WideCharToMultiByte(CP_ACP, 0, nullptr, -1, narrow, 8, nullptr, nullptr), 0},
@@ -114,6 +114,15 @@ TEST(CodePage, BufferSizesFollowWin32Rules) {
     }
     EXPECT_STREQ(narrow, "abc");
     EXPECT_EQ(std::u16string(wide, 2), u"\u0081\u008d");
+}
+
+// The replacing UTF-8 conversion (without MB_ERR_INVALID_CHARS) is not
+// emulated; the stand-in refuses it rather than guess. What the strict one
+// does is tested against the real call too (utf8_input_test.cpp).
+TEST(CodePage, Utf8OnlyWithTheStrictFlag) {
+    WCHAR wide[4] = {};
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, "a", 1, wide, 4), 0);
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, "a", 1, wide, 4), 1);
 }
 
 TEST(AnsiStrings, LengthsCopyAndCompare) {
