@@ -176,17 +176,30 @@ TEST(GlobalMemory, FixedBlockHandleIsItsAddress) {
     EXPECT_EQ(GlobalFree(moved), nullptr);
 }
 
+// The stand-in refuses what a 32-bit process cannot have, on any machine.
 TEST(GlobalMemory, FailuresReturnNullAndKeepTheBlock) {
-    Freed block{GlobalAlloc(GHND, 5)};
-    ASSERT_NE(block.handle, nullptr);
-    const SIZE_T impossible[] = {SIZE_MAX, SIZE_MAX / 2, SIZE_T{0x80000000}};
-    for (std::size_t i = 0; i < std::size(impossible); ++i) {
-        EXPECT_EQ(GlobalAlloc(GHND, impossible[i]), nullptr) << "row " << i;
-        EXPECT_EQ(GlobalReAlloc(block.handle, impossible[i], GHND), nullptr) << "row " << i;
-        EXPECT_EQ(GlobalSize(block.handle), 5u) << "row " << i;
+    const bool process64 = sizeof(void*) == 8;
+    struct Case {
+        SIZE_T bytes;
+        Expected<bool> fails;
+    };
+    const Case cases[] = {
+        {SIZE_MAX, true},
+        {SIZE_MAX / 2, true},
+        {SIZE_T{0x80000000}, differs(true, !process64, "2 GiB: a 64-bit Windows process gets it")},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        Freed fresh{GlobalAlloc(GHND, c.bytes)};
+        EXPECT_EQ(fresh.handle == nullptr, c.fails.here()) << "row " << i << c.fails.note();
+        Freed block{GlobalAlloc(GHND, 5)};
+        ASSERT_NE(block.handle, nullptr);
+        const HGLOBAL grown = GlobalReAlloc(block.handle, c.bytes, GHND);
+        EXPECT_EQ(grown == nullptr, c.fails.here()) << "row " << i << c.fails.note();
+        EXPECT_EQ(GlobalSize(block.handle), c.fails.here() ? SIZE_T{5} : c.bytes) << "row " << i;
+        EXPECT_NE(GlobalLock(block.handle), nullptr) << "row " << i;
+        GlobalUnlock(block.handle);
     }
-    EXPECT_NE(GlobalLock(block.handle), nullptr);
-    GlobalUnlock(block.handle);
 }
 
 TEST(GlobalMemory, UnknownAndFreedHandlesAreRefused) {
@@ -202,7 +215,8 @@ TEST(GlobalMemory, UnknownAndFreedHandlesAreRefused) {
         {"freed handle", freed, false},
         {"address of a local", &local, false},
         {"made-up value", reinterpret_cast<HGLOBAL>(std::uintptr_t{0x12345678}),
-         differs(false, true, "Windows takes an unknown value for a fixed block, which unlocks")},
+         differs(false, sizeof(void*) == 4,
+                 "32-bit Windows takes a made-up value for a fixed block, which unlocks; 64-bit does not")},
         {"invalid handle value", INVALID_HANDLE_VALUE, false},
         {"null", nullptr, false},
     };
