@@ -14,9 +14,9 @@
 
 #include "filter/entry_call.h"
 #include "filter/exports.h"
-#include "filter/filter_error.h"
 #include "import/import_context.h"
-#include "import/style_block_dump.h"
+#include "inspect/filter_error_name.h"
+#include "inspect/style_block_dump.h"
 #include "platform/win32.h"
 #include "tools/commands.h"
 #include "tools/host_files.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <limits>
 
-#include "filter/filter_error.h"
+#include "hostformats/filter_error.h"
 
 namespace cssfilter {
 

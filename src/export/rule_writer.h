@@ -7,7 +7,7 @@
 
 #include "export/output_sink.h"
 #include "export/text_format.h"
-#include "filter/hostrecords.h"
+#include "hostformats/hostrecords.h"
 #include "model/style_sheet.h"
 
 namespace cssfilter {

@@ -17,7 +17,7 @@ namespace {
 
 // Collects one rule per converted style in the export's style sheet and
 // prints them after the walk.
-class RecordConversion final : public StyleConversion {
+class RecordToCssConversion final : public StyleConversion {
   public:
     // Reads the record at `position` of the private table (and its base).
     // Raises 11 for a forbidden character in the printed name, before anything of
@@ -55,7 +55,7 @@ class RecordConversion final : public StyleConversion {
 }  // namespace
 
 std::unique_ptr<StyleConversion> makeStyleConversion() {
-    return std::make_unique<RecordConversion>();
+    return std::make_unique<RecordToCssConversion>();
 }
 
 }  // namespace cssfilter

@@ -1,6 +1,8 @@
-// The five exported functions. Every argument is 32 bits wide on Windows;
-// every function is WINAPI (the callee pops its arguments). The conversion
-// functions return a FilterError code.
+// The five exported functions, all WINAPI: on i686 stdcall with 32-bit
+// arguments the callee pops; on x86-64 the one x64 convention, where the
+// pointer, handle and UINT_PTR arguments are 64 bits and the count behind
+// sizeOut stays a 32-bit DWORD. The conversion functions return a
+// FilterError code.
 #pragma once
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "cssread/style_sheet_parser.h"
-#include "filter/filter_error.h"
+#include "hostformats/filter_error.h"
 #include "model/selector.h"
 
 namespace cssfilter {
@@ -89,14 +89,14 @@ void ImportContext::run() {
         raise(FilterError::BadArguments);
     }
 
-    conversion_ = std::make_unique<RecordConversion>(*styleSheet_, *this);
+    conversion_ = std::make_unique<CssToRecordConversion>(*styleSheet_, *this);
     conversion_->setReadObserver(observer_);
     for (const CssRule* rule : styleSheet_->rules()) {
         if (rule == nullptr) continue;
         for (const Selector* selector : rule->selectors()) importSelector(selector);
     }
 
-    if (headerImage_[3] != 0) {
+    if (blockHeader_.recordCount != 0) {
         flushStage(Flush::Final);
     } else {
         blockHandle_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, styleBlock::records);
@@ -104,7 +104,7 @@ void ImportContext::run() {
     }
 
     lockBlock();
-    for (std::size_t i = 0; i < headerImage_.size(); ++i) writeU32(blockView_, 4 * i, headerImage_[i]);
+    writeStyleBlockHeader(blockView_, blockHeader_);
     unlockBlock();
 
     const HGLOBAL handedOver = blockHandle_;
@@ -229,7 +229,7 @@ void ImportContext::importSelector(const Selector* selector) {
     if (observer_ != nullptr) observer_->recordStarted(*selector);
     const bool contextual = kind == SelectorKind::Contextual;
     if (contextual) {
-        appendBlockHeader(*this, ext::headerSize, importBlock::contextual, 0);
+        appendBlockHeader(*this, ext::headerSize, blockCode::contextual, 0);
     } else {
         conversion_->convertStyle(selectorText_);
     }
@@ -241,14 +241,14 @@ void ImportContext::importSelector(const Selector* selector) {
 // True when a record with exactly this name (same nameSize, same code
 // units) was produced before.
 bool ImportContext::isDuplicateName() const {
-    if (headerImage_[3] == 0) return false;
+    if (blockHeader_.recordCount == 0) return false;
     return producedNames_.count(styleName_) != 0;
 }
 
 // Counts the record, stages a fresh fixed part (no background, stated as
 // such) and the name.
 void ImportContext::startRecord() {
-    headerImage_[3] += 1;
+    blockHeader_.recordCount += 1;
     producedNames_.insert(styleName_);
     recordStart_ = stageUsed_;
     recordLength_ = 0;
@@ -300,7 +300,7 @@ void ImportContext::finishRecord() {
 void ImportContext::flushStage(Flush kind) {
     const std::size_t n = kind == Flush::Final ? stageUsed_ : stageUsed_ - recordLength_;
     if (n == 0) return;
-    const std::uint32_t usedSize = headerImage_[0];
+    const std::uint32_t usedSize = blockHeader_.usedSize;
     if (n > UINT32_MAX - usedSize) raise(FilterError::OutOfMemory);
     const SIZE_T newSize = static_cast<SIZE_T>(usedSize) + n;
 
@@ -316,7 +316,7 @@ void ImportContext::flushStage(Flush kind) {
 
     lockBlock();
     std::memcpy(blockView_ + usedSize, stage_.get(), n);
-    headerImage_[0] = static_cast<std::uint32_t>(newSize);
+    blockHeader_.usedSize = static_cast<std::uint32_t>(newSize);
     unlockBlock();
 
     if (n == stageUsed_) {

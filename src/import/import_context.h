@@ -2,7 +2,6 @@
 // to the style block whose handle it stores in the caller's cell.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -82,9 +81,7 @@ class ImportContext final : public RecordSink {
     const char* inputText_ = nullptr;  // the 8-bit text being imported
     HGLOBAL blockHandle_ = nullptr;
     std::uint8_t* blockView_ = nullptr;
-    // usedSize, headerSize, headerTag, recordCount.
-    std::array<std::uint32_t, 4> headerImage_{styleBlock::headerSizeValue, styleBlock::headerSizeValue,
-                                              styleBlock::headerTagValue, 0};
+    StyleBlockHeader blockHeader_;
     RecordImage recordImage_;
     std::unique_ptr<StyleSheet> styleSheet_;
     std::unique_ptr<char[]> convertedText_;  // ANSI copy of a UTF-16 or UTF-8 text; null for ANSI input
@@ -99,7 +96,7 @@ class ImportContext final : public RecordSink {
     std::vector<std::uint8_t> nameImage_;  // styleName_ as little-endian bytes
     // Every name a record was made for, so the duplicate check is one lookup.
     std::unordered_set<StyleName> producedNames_;
-    std::unique_ptr<RecordConversion> conversion_;
+    std::unique_ptr<CssToRecordConversion> conversion_;
     ImportObserver* observer_ = nullptr;
 };
 

@@ -37,13 +37,6 @@ int toAnsi(WCHAR unit) {
     return -1;
 }
 
-bool isHighSurrogate(WCHAR unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool isLowSurrogate(WCHAR unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 // The length of the well-formed UTF-8 sequence at the start of `text` (at
 // most `length` bytes are read), with its code point in `codePoint`; 0 for
 // an ill-formed one: a stray continuation byte, an overlong form, an encoded
@@ -157,9 +150,10 @@ int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int byte
 
 // Reads `chars` units (-1: up to and including the NUL). Returns the number of
 // bytes written, or needed when outBytes is 0; 0 for another code page, bad
-// arguments or a too small buffer (left unwritten). A unit without a form in
-// 1252, a lone surrogate or a whole surrogate pair becomes one default
-// character (*defaultChar, else '?') and sets *usedDefault. No best fit.
+// arguments or a too small buffer (left unwritten). Each unit gives one byte:
+// a unit without a form in 1252 (so each unit of a surrogate pair, paired or
+// not) becomes the default character (*defaultChar, else '?') and sets
+// *usedDefault. No best fit.
 int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int chars, LPSTR out, int outBytes,
                                LPCSTR defaultChar, LPBOOL usedDefault) {
     if (!isAnsiCodePage(codePage) || text == nullptr || chars == 0 || chars < -1 || outBytes < 0 ||
@@ -170,25 +164,15 @@ int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int cha
         chars == -1 ? static_cast<std::size_t>(lstrlenW(text)) + 1 : static_cast<std::size_t>(chars);
     char replacement = defaultChar != nullptr ? *defaultChar : '?';
     BOOL replaced = FALSE;
-    std::size_t needed = 0;
+    if (length > static_cast<std::size_t>(INT_MAX)) return 0;
+    if (outBytes > 0 && static_cast<std::size_t>(outBytes) < length) return 0;
     for (std::size_t i = 0; i < length; ++i) {
-        if (isHighSurrogate(text[i]) && i + 1 < length && isLowSurrogate(text[i + 1])) ++i;
-        ++needed;
-    }
-    if (needed > static_cast<std::size_t>(INT_MAX)) return 0;
-    if (outBytes > 0 && static_cast<std::size_t>(outBytes) < needed) return 0;
-    std::size_t put = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        int byte = toAnsi(text[i]);
-        if (byte < 0) {
-            if (isHighSurrogate(text[i]) && i + 1 < length && isLowSurrogate(text[i + 1])) ++i;
-            replaced = TRUE;
-        }
-        if (outBytes > 0) out[put] = byte < 0 ? replacement : static_cast<char>(byte);
-        ++put;
+        const int byte = toAnsi(text[i]);
+        if (byte < 0) replaced = TRUE;
+        if (outBytes > 0) out[i] = byte < 0 ? replacement : static_cast<char>(byte);
     }
     if (usedDefault != nullptr) *usedDefault = replaced;
-    return static_cast<int>(needed);
+    return static_cast<int>(length);
 }
 
 // Length in units up to the NUL; null gives 0.

@@ -124,8 +124,8 @@ constexpr int COLOR_BTNHILIGHT = COLOR_BTNHIGHLIGHT;
 // Tests can make the allocating calls fail: see platform/fault_injection.h.
 HGLOBAL WINAPI GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT flags);
 
-// Pointer checks: probe the whole range through the kernel; null is always bad,
-// any other pointer with length 0 is good.
+// Pointer checks: probe the whole range through the kernel; length 0 is good
+// for any pointer, null too; otherwise null is bad.
 BOOL WINAPI IsBadReadPtr(LPCVOID pointer, UINT_PTR bytes);
 BOOL WINAPI IsBadWritePtr(LPVOID pointer, UINT_PTR bytes);
 BOOL WINAPI IsBadStringPtrA(LPCSTR text, UINT_PTR maxChars);

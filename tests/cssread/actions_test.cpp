@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "cssread/sheet_dump.h"
 #include "cssread/style_sheet_parser.h"
+#include "inspect/sheet_dump.h"
 
 namespace cssfilter {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "cssread/grammar_rules.h"
-#include "cssread/sheet_dump.h"
 #include "cssread/style_sheet_parser.h"
+#include "inspect/sheet_dump.h"
 
 namespace cssfilter {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "export/output_sink.h"
 #include "export_fixture.h"
-#include "filter/filter_error.h"
+#include "hostformats/filter_error.h"
 #include "model/model_factory.h"
 
 namespace cssfilter {

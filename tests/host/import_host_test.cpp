@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "filter/hostrecords.h"
 #include "host/host_library.h"
-#include "import/style_block_dump.h"
+#include "hostformats/hostrecords.h"
+#include "inspect/style_block_dump.h"
 #include "support/document_builder.h"
 #include "support/test_system.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "filter/exports.h"
-#include "import/style_block_dump.h"
+#include "inspect/style_block_dump.h"
 
 namespace cssfilter {
 namespace {

@@ -10,10 +10,10 @@
 
 #include "cssread/style_sheet_parser.h"
 #include "filter/exports.h"
-#include "filter/hostrecords.h"
+#include "hostformats/hostrecords.h"
 #include "import/import_context.h"
-#include "import/style_block_dump.h"
 #include "import_fixture.h"
+#include "inspect/style_block_dump.h"
 #include "platform/fault_injection.h"
 #include "platform/win32.h"
 
@@ -67,9 +67,9 @@ std::string expectedBlockDump(const std::string& css) {
             names.push_back(name);
             TestRecord record(name);
             if (selector->kind() == SelectorKind::Contextual) {
-                appendBlockHeader(record, 20, importBlock::contextual, 0);
+                appendBlockHeader(record, 20, blockCode::contextual, 0);
             } else {
-                RecordConversion(sheet, record).convertStyle(name);
+                CssToRecordConversion(sheet, record).convertStyle(name);
             }
             const std::vector<std::uint8_t> bytes = record.bytes();
             total += bytes.size();
