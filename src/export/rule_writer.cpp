@@ -89,7 +89,7 @@ void printRules(const StyleSheet& sheet, OutputSink& sink) {
             if (declaration == nullptr) continue;
             const char* property = propertyNameOf(declaration->propertyId());
             const char* format = declaration->propertyId() == prop::fontFamily ? "%s: '%s';" : "%s: %s;";
-            sink.appendFormat(format, property == nullptr ? "" : property, declaration->valueText().c_str());
+            sink.appendFormat(format, property == nullptr ? "" : property, declaration->valueCString());
         }
         sink.append("}\r\n", 3);
         sink.ruleFinished();

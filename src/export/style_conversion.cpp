@@ -37,13 +37,14 @@ class RecordConversion final : public StyleConversion {
             inherited = reduceAgainstBase(record, baseRecord);
         }
 
-        const ModelFactory& factory = ModelFactory::instance();
-        std::unique_ptr<DeclarationList> declarations = factory.createDeclarationList();
-        appendDeclarations(ConversionInput{record.bytes(), unreduced.data(), inherited}, *declarations);
-        if (declarations->empty()) return;
-        std::unique_ptr<SelectorList> selectors = factory.createSelectorList();
+        const ModelFactory factory(sheet_.arena());
+        DeclarationList declarations(sheet_.arena(), kMostDeclarations);
+        appendDeclarations(ConversionInput{record.bytes(), unreduced.data(), inherited}, factory,
+                           declarations);
+        if (declarations.empty()) return;
+        SelectorList* selectors = factory.createSelectorList();
         selectors->append(factory.createSimpleSelector(selector->c_str()));
-        sheet_.addRule(factory.createRule(selectors, declarations));
+        sheet_.addRule(factory.createRule(selectors, &declarations));
     }
 
     void writeRules(OutputSink& sink) override { printRules(sheet_, sink); }

@@ -1,6 +1,9 @@
-// CssRule: a list of selectors joined with a list of declarations, both owned.
+// CssRule: a list of selectors joined with a list of declarations. A rule is
+// a small record in its style sheet's arena; both lists are spans borrowed
+// from the arena, in source order.
 #pragma once
 
+#include "model/arena.h"
 #include "model/declaration.h"
 #include "model/selector.h"
 
@@ -8,22 +11,20 @@ namespace cssfilter {
 
 class CssRule {
   public:
-    CssRule(SelectorList selectors, DeclarationList declarations);
+    CssRule(Span<const Selector* const> selectors, Span<const Declaration* const> declarations)
+        : selectors_(selectors), declarations_(declarations) {}
     CssRule(const CssRule&) = delete;
     CssRule& operator=(const CssRule&) = delete;
-    // Destroys the declarations (last to first), then the selectors.
-    ~CssRule();
 
     // True when any non-null selector matches the query; false for a null query.
     bool matches(const Selector* query) const;
 
-    const SelectorList& selectors() const { return selectors_; }
-    const DeclarationList& declarations() const { return declarations_; }
+    Span<const Selector* const> selectors() const { return selectors_; }
+    Span<const Declaration* const> declarations() const { return declarations_; }
 
   private:
-    // Declared in this order so that the declarations are destroyed first.
-    SelectorList selectors_;
-    DeclarationList declarations_;
+    Span<const Selector* const> selectors_;
+    Span<const Declaration* const> declarations_;
 };
 
 }  // namespace cssfilter

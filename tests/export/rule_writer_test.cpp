@@ -153,8 +153,8 @@ TEST(RuleWriter, ForbiddenNameStopsBeforeAnyText) {
 // except font-family, and the sink flushed after each rule that leaves 6000
 // or more bytes pending.
 TEST(RuleWriter, FlushesBetweenRulesAtTheThreshold) {
-    const ModelFactory& factory = ModelFactory::instance();
     StyleSheet sheet;
+    const ModelFactory factory(sheet.arena());
     const std::string value(40, 'v');
     // Each rule: " s {" + 60 x "color: vvv...;" + "}\r\n" = 4 + 60 * 48 + 3 = 2887 bytes.
     for (int i = 0; i < 10; ++i) {
@@ -193,8 +193,8 @@ TEST(RuleWriter, FlushesBetweenRulesAtTheThreshold) {
 }
 
 TEST(RuleWriter, FontFamilyIsQuotedAndUnknownIdsPrintEmptyNames) {
-    const ModelFactory& factory = ModelFactory::instance();
     StyleSheet sheet;
+    const ModelFactory factory(sheet.arena());
     auto selectors = factory.createSelectorList();
     selectors->append(factory.createSimpleSelector("p"));
     auto declarations = factory.createDeclarationList();
