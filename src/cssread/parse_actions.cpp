@@ -105,8 +105,11 @@ void* ParseActions::ruleset(void* selectors) {
     return stackValue(rule);
 }
 
+// The list's header lives with the token texts, since nothing refers to it
+// after the rule or contextual selector takes its elements; the elements
+// (room for three) lie in the sheet's arena.
 void* ParseActions::selectorList(void* selector) {
-    SelectorList* list = factory_.createSelectorList();
+    SelectorList* list = pool_.texts().make<SelectorList>(sheet_.arena(), 3);
     list->append(selectorOf(selector));
     return list;
 }

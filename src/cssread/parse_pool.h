@@ -50,6 +50,9 @@ class ParsePool {
     }
     // Gives back every text; their first chunk stays for the next ones.
     void releaseTexts() noexcept { texts_.reset(); }
+    // The arena the texts lie in, for other small things that live no
+    // longer than they do (until releaseTexts).
+    Arena& texts() { return texts_; }
     // Searches the registry from its start; a registered block is removed
     // (later entries keep their order) and freed. Null and addresses that are
     // not registered are left alone.

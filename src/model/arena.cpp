@@ -52,9 +52,7 @@ void Arena::freeChunksAfter(ArenaChunk* last) noexcept {
 
 // The current chunk is full: the request goes to the spare chunk after it
 // when it fits there, else to a new chunk that follows the current one (a
-// spare too small for the request is freed first). The new chunk doubles
-// the current one up to the largest size, and is larger still when the
-// request needs it.
+// spare too small for the request is freed first).
 void* Arena::allocateInNewChunk(std::size_t size, std::size_t alignment) {
     if (alignment > alignof(std::max_align_t) || (alignment & (alignment - 1)) != 0) throw std::bad_alloc();
     if (size > std::numeric_limits<std::size_t>::max() - kHeader - alignment) throw std::bad_alloc();
@@ -69,8 +67,7 @@ void* Arena::allocateInNewChunk(std::size_t size, std::size_t alignment) {
                 freeChunksAfter(current_);
             }
         }
-        const std::size_t regular =
-            current_ == nullptr ? kFirstChunk : std::min(2 * (current_->size + kHeader), kLargestChunk);
+        const std::size_t regular = std::max(kFirstChunk, std::min(reserved_ / 4, kLargestChunk));
         const std::size_t bytes = std::max(regular, needed + kHeader);
         if (bytes > limit_ || reserved_ > limit_ - bytes) throw std::bad_alloc();
         spare = static_cast<ArenaChunk*>(::operator new(bytes));

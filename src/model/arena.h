@@ -23,8 +23,11 @@ struct ArenaChunk;
 
 class Arena final : public std::pmr::memory_resource {
   public:
-    // The first chunk's size; each later chunk doubles the previous one up
-    // to kLargestChunk. A request larger than a chunk gets a chunk of its own.
+    // The first chunk's size; a later chunk is a quarter of what the arena
+    // holds by then, at least kFirstChunk and at most kLargestChunk, so that
+    // the room left unused at the end stays small against the whole while
+    // the number of chunks grows slowly. A request larger than that gets a
+    // chunk of its own size.
     static constexpr std::size_t kFirstChunk = 64 * 1024;
     static constexpr std::size_t kLargestChunk = 1024 * 1024;
 
@@ -119,12 +122,13 @@ class Arena final : public std::pmr::memory_resource {
     std::size_t limit_;
 };
 
-// A run of arena objects: a pointer and a count, borrowed from the arena.
+// A run of arena objects: a pointer and a count (below 4 G), borrowed from
+// the arena.
 template <class T>
 class Span {
   public:
     Span() = default;
-    Span(T* data, std::size_t size) : data_(data), size_(size) {}
+    Span(T* data, std::size_t size) : data_(data), size_(static_cast<std::uint32_t>(size)) {}
     // A span of U is also one of const U.
     template <class U, class = std::enable_if_t<std::is_convertible_v<U (*)[], T (*)[]>>>
     Span(const Span<U>& other) : data_(other.begin()), size_(other.size()) {}
@@ -138,7 +142,7 @@ class Span {
 
   private:
     T* data_ = nullptr;
-    std::size_t size_ = 0;
+    std::uint32_t size_ = 0;
 };
 
 // A list that grows in the arena it names: full storage is replaced by a
@@ -174,6 +178,7 @@ class ArenaList {
 
   private:
     void grow() {
+        if (capacity_ >= 0x40000000u) throw std::bad_alloc();
         const std::size_t capacity = capacity_ == 0 ? 4 : 2 * capacity_;
         T* grown = arena_->allocateArray<T>(capacity);
         if (size_ != 0) std::memcpy(static_cast<void*>(grown), data_, size_ * sizeof(T));

@@ -9,13 +9,19 @@ namespace cssfilter {
 
 namespace {
 
+// Model texts are shorter than 4 GB (their records keep 32-bit lengths).
+std::string_view checked(std::string_view text) {
+    if (text.size() > UINT32_MAX) throw std::length_error("text too long for the model");
+    return text;
+}
+
 std::string_view textOrEmpty(const char* text) {
-    return text == nullptr ? std::string_view() : std::string_view(text);
+    return text == nullptr ? std::string_view() : checked(text);
 }
 
 // Room in the arena for `size` bytes and a NUL after them.
 char* textRoom(Arena& arena, std::size_t size) {
-    if (size == static_cast<std::size_t>(-1)) throw std::bad_alloc();
+    if (size > UINT32_MAX) throw std::length_error("text too long for the model");
     char* room = static_cast<char*>(arena.allocateBytes(size + 1, 1));
     room[size] = '\0';
     return room;
@@ -25,8 +31,7 @@ char* textRoom(Arena& arena, std::size_t size) {
 
 const Declaration* ModelFactory::createDeclaration(PropertyId propertyId, const char* valueText) const {
     if (valueText == nullptr) return nullptr;
-    const std::string_view text = unquoted(valueText);
-    if (text.size() > UINT32_MAX) throw std::length_error("value text too long");
+    const std::string_view text = unquoted(checked(valueText));
     Declaration::Kind kind = Declaration::Kind::Plain;
     if (propertyId == prop::backgroundColor || propertyId == prop::color) kind = Declaration::Kind::Color;
     if (propertyId == prop::display) kind = Declaration::Kind::Display;

@@ -29,8 +29,8 @@ void Selector::appendMatchTexts(std::string& texts, std::vector<std::size_t>& en
 }
 
 bool sameText(const Selector& first, const Selector& second) {
-    if (const std::string_view* stored = first.storedText()) return second.textEquals(*stored);
-    if (const std::string_view* stored = second.storedText()) return first.textEquals(*stored);
+    if (const std::optional<std::string_view> stored = first.storedText()) return second.textEquals(*stored);
+    if (const std::optional<std::string_view> stored = second.storedText()) return first.textEquals(*stored);
     return first.textSize() == second.textSize() && first.text() == second.text();
 }
 

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,8 +44,8 @@ class Selector {
     virtual void appendText(std::string& out) const = 0;
     // True when text() equals `other` byte for byte.
     virtual bool textEquals(std::string_view other) const = 0;
-    // The text that text() copies, or null when text() is built from parts.
-    virtual const std::string_view* storedText() const { return nullptr; }
+    // The text that text() copies, or none when text() is built from parts.
+    virtual std::optional<std::string_view> storedText() const { return std::nullopt; }
     // Appends each of matchTexts() to `texts` in order, and the offset in
     // `texts` where each one ends to `ends`.
     virtual void appendMatchTexts(std::string& texts, std::vector<std::size_t>& ends) const;
@@ -64,19 +66,24 @@ using SelectorList = ArenaList<const Selector*>;
 class SimpleSelector : public Selector {
   public:
     // The name is borrowed: it must outlive the selector (the factory copies
-    // it into the arena; a query made on the stack borrows the caller's).
-    explicit SimpleSelector(std::string_view name) : name_(name) {}
+    // it into the arena; a query made on the stack borrows the caller's). It
+    // is shorter than 4 GB.
+    explicit SimpleSelector(std::string_view name)
+        : text_(name.data()), size_(static_cast<std::uint32_t>(name.size())) {}
     // True when the query's text equals this selector's text byte for byte.
     bool matches(const Selector* query) const override;
     SelectorKind kind() const override { return SelectorKind::Simple; }
-    std::size_t textSize() const override { return name_.size(); }
-    void appendText(std::string& out) const override { out.append(name_.data(), name_.size()); }
-    bool textEquals(std::string_view other) const override { return other == name_; }
-    const std::string_view* storedText() const override { return &name_; }
-    std::string_view name() const { return name_; }
+    std::size_t textSize() const override { return size_; }
+    void appendText(std::string& out) const override { out.append(text_, size_); }
+    bool textEquals(std::string_view other) const override { return other == stored(); }
+    std::optional<std::string_view> storedText() const override { return stored(); }
+
+  protected:
+    std::string_view stored() const { return std::string_view(text_, size_); }
 
   private:
-    std::string_view name_;
+    const char* text_;
+    std::uint32_t size_;
 };
 
 // Named "*"; matches only a query whose text is exactly "*".
@@ -93,16 +100,13 @@ class ClassSelector final : public SimpleSelector {
     // `joined` is the element name, ".", the class name, and outlives the
     // selector; `elementSize` is the length of the element name.
     ClassSelector(std::string_view joined, std::size_t elementSize)
-        : SimpleSelector(joined.substr(0, elementSize)), joined_(joined) {}
+        : SimpleSelector(joined), elementSize_(static_cast<std::uint32_t>(elementSize)) {}
     SelectorKind kind() const override { return SelectorKind::Class; }
-    std::size_t textSize() const override { return joined_.size(); }
-    void appendText(std::string& out) const override { out.append(joined_.data(), joined_.size()); }
-    bool textEquals(std::string_view other) const override { return other == joined_; }
-    const std::string_view* storedText() const override { return &joined_; }
-    std::string_view className() const { return joined_.substr(name().size() + 1); }
+    std::string_view element() const { return stored().substr(0, elementSize_); }
+    std::string_view className() const { return stored().substr(elementSize_ + 1); }
 
   private:
-    std::string_view joined_;
+    std::uint32_t elementSize_;
 };
 
 // Components in source order, the subject last; text joins them with single

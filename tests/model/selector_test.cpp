@@ -51,7 +51,7 @@ void expectFormsAgreeWithText(const Selector& s, std::size_t row) {
     }
     for (const std::string& miss : misses)
         EXPECT_FALSE(s.textEquals(miss)) << "row " << row << " [" << text << "] vs [" << miss << "]";
-    if (const std::string_view* stored = s.storedText()) {
+    if (const std::optional<std::string_view> stored = s.storedText()) {
         EXPECT_EQ(*stored, text) << "row " << row;
     }
     std::string texts;
