@@ -8,6 +8,7 @@
 #include "export/output_sink.h"
 #include "filter/hostrecords.h"
 #include "model/style_sheet.h"
+#include "vocab/keywords.h"
 
 namespace cssfilter {
 
@@ -21,9 +22,26 @@ constexpr std::size_t kMaxSelectorBytes = 99;
 // one of # { } / @ \, and 1 when the name lies outside the document.
 std::optional<std::string> selectorFromName(const StyleRecordView& record);
 
-// Prints every rule of the sheet in order: " selector {", then each
-// declaration as "name: value;" ("name: 'value';" for font-family), then
-// "}" CR LF; after each rule the sink may flush. Raises the sink's codes.
+// Prints one rule into `out` (an OutputSink or StagedRules): " selector {"
+// with the rule's first selector, then each declaration as "name: value;"
+// ("name: 'value';" for font-family), then "}" CR LF, and tells `out` that
+// the rule is finished (the sink may flush then). Raises the sink's codes.
+template <class Out>
+void printRule(const CssRule& rule, Out& out) {
+    const Selector* first = rule.selectors().empty() ? nullptr : rule.selectors()[0];
+    const std::string selector = first == nullptr ? std::string() : first->text();
+    out.appendFormat(" %s {", selector.c_str());
+    for (const Declaration* declaration : rule.declarations()) {
+        if (declaration == nullptr) continue;
+        const char* property = propertyNameOf(declaration->propertyId());
+        const char* format = declaration->propertyId() == prop::fontFamily ? "%s: '%s';" : "%s: %s;";
+        out.appendFormat(format, property == nullptr ? "" : property, declaration->valueCString());
+    }
+    out.append("}\r\n", 3);
+    out.ruleFinished();
+}
+
+// Prints every rule of the sheet in order, as printRule does.
 void printRules(const StyleSheet& sheet, OutputSink& sink);
 
 }  // namespace cssfilter

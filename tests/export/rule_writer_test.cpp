@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "export/output_sink.h"
+#include "export/style_conversion.h"
 #include "export_fixture.h"
 #include "filter/filter_error.h"
 #include "model/model_factory.h"
@@ -147,6 +150,42 @@ TEST(RuleWriter, ForbiddenNameStopsBeforeAnyText) {
     // A forbidden name is refused even when the style would yield nothing.
     StyleRecordBuilder quiet(u"Q@", 2);
     EXPECT_EQ(test::convertRecords({quiet}).code, 11);
+}
+
+// Each style's rule is made in an arena emptied after the style: one chunk
+// serves any number of styles, and memory running out inside a style
+// raises 3.
+TEST(RuleWriter, RuleMemoryIsReusedPerStyleAndItsExhaustionRaisesOutOfMemory) {
+    Bytes bytes;
+    constexpr std::uint16_t kStyles = 2000;
+    for (int i = 0; i < kStyles; ++i) {
+        const std::string name = "Style " + std::to_string(i);
+        const Bytes one =
+            StyleRecordBuilder(std::u16string(name.begin(), name.end()), 1).faceName("Arial").bytes();
+        bytes.insert(bytes.end(), one.begin(), one.end());
+    }
+    StyleTable table(bytes, kStyles);
+
+    std::unique_ptr<StyleConversion> oneChunk = makeStyleConversion(Arena::kFirstChunk);
+    for (std::uint16_t position = 1; position <= kStyles; ++position) oneChunk->convertStyle(table, position);
+    HGLOBAL block = nullptr;
+    OutputSink sink(INVALID_HANDLE_VALUE, &block, nullptr);
+    sink.open();
+    oneChunk->writeRules(sink);
+    sink.finish();
+    const std::string text(static_cast<const char*>(GlobalLock(block)), GlobalSize(block) - 1);
+    GlobalUnlock(block);
+    GlobalFree(block);
+    EXPECT_NE(text.find(" Style_1999 {font-family: 'Arial';"), std::string::npos);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), kStyles);
+
+    std::unique_ptr<StyleConversion> none = makeStyleConversion(0);
+    try {
+        none->convertStyle(table, 1);
+        ADD_FAILURE() << "no failure raised";
+    } catch (const FilterFailure& failure) {
+        EXPECT_EQ(failure.code(), FilterError::OutOfMemory);
+    }
 }
 
 // Printing a hand-made sheet: every rule's first selector, values unquoted
