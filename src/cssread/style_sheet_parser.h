@@ -13,8 +13,9 @@ namespace cssfilter {
 // the parse was accepted, 1 when it was aborted or a token did not fit in the
 // scanner's buffer, 2 when the parse stacks were exhausted. Syntax errors only
 // drop the rule they occur in. On failure the sheet keeps what was added
-// before it. Everything the parse allocated is released before it returns;
-// std::bad_alloc propagates. The observer (tests) may be null.
+// before it. The model lies in the sheet's arena (a dropped rule gives its
+// memory back there); everything else the parse allocated is released
+// before it returns. std::bad_alloc propagates. The observer (tests) may be null.
 int parseStyleSheet(const char* text, StyleSheet& styleSheet, ParseObserver* observer = nullptr);
 
 }  // namespace cssfilter

@@ -1,7 +1,5 @@
 #include "model/declaration.h"
 
-#include <utility>
-
 namespace cssfilter {
 
 namespace {
@@ -16,39 +14,25 @@ unsigned char asciiLower(unsigned char c) {
 
 }  // namespace
 
-Declaration::Declaration(PropertyId propertyId, std::string valueText)
-    : propertyId_(propertyId), valueText_(std::move(valueText)) {}
-
-Declaration::~Declaration() = default;
-
 bool Declaration::equals(const Declaration& other) const {
-    return propertyId_ == other.propertyId_ && valueText_ == other.valueText_;
+    return propertyId_ == other.propertyId_ && valueText() == other.valueText();
 }
 
 bool Declaration::valueEquals(const char* text) const {
     if (text == nullptr) return false;
-    std::string_view other(text);
-    if (other.size() != valueText_.size()) return false;
+    const std::string_view other(text);
+    if (other.size() != length_) return false;
     for (std::size_t i = 0; i < other.size(); ++i) {
-        if (asciiLower(static_cast<unsigned char>(valueText_[i])) !=
+        if (asciiLower(static_cast<unsigned char>(text_[i])) !=
             asciiLower(static_cast<unsigned char>(other[i])))
             return false;
     }
     return true;
 }
 
-void Declaration::assign(PropertyId propertyId, std::string_view valueText) {
-    propertyId_ = propertyId;
-    valueText_.assign(valueText.data(), valueText.size());
-}
-
-void stripQuotes(std::string& text) {
-    if (text.empty() || !isQuote(text.front()) || !isQuote(text.back())) return;
-    if (text.size() == 1) {
-        text.clear();
-        return;
-    }
-    text = text.substr(1, text.size() - 2);
+std::string_view unquoted(std::string_view text) {
+    if (text.empty() || !isQuote(text.front()) || !isQuote(text.back())) return text;
+    return text.size() == 1 ? std::string_view() : text.substr(1, text.size() - 2);
 }
 
 }  // namespace cssfilter
