@@ -8,7 +8,7 @@
 
 #include "hostformats/hostrecords.h"
 #include "host/host_library.h"
-#include "support/document_builder.h"
+#include "inspect/document_builder.h"
 #include "support/test_system.h"
 
 namespace cssfilter::test {
