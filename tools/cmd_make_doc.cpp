@@ -24,10 +24,10 @@
 #include <string>
 #include <vector>
 
+#include "commands.h"
 #include "hostformats/hostrecords.h"
 #include "inspect/document_builder.h"
 #include "platform/win32.h"
-#include "tools/commands.h"
 
 namespace cssfilter::tool {
 

@@ -15,16 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "commands.h"
 #include "export/carried_fields.h"
 #include "export/export_context.h"
 #include "export/rule_writer.h"
 #include "filter/exports.h"
+#include "host_files.h"
 #include "hostformats/filter_error.h"
 #include "hostformats/hostrecords.h"
 #include "inspect/style_block_dump.h"
 #include "platform/win32.h"
-#include "tools/commands.h"
-#include "tools/host_files.h"
 
 namespace cssfilter::tool {
 

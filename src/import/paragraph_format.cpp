@@ -5,20 +5,11 @@
 
 #include "import/record_conversion.h"
 #include "import/value_reading.h"
+#include "vocab/ascii_text.h"
 #include "vocab/lengths.h"
 
 namespace cssfilter {
 namespace {
-
-constexpr bool equalsIgnoringAsciiCase(std::string_view text, std::string_view lower) {
-    if (text.size() != lower.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lower[i]) return false;
-    }
-    return true;
-}
 
 // Converted margin of one side: the low 32 bits of its twips for an absolute
 // unit, else -1. The sign is that of the 32-bit payload, so a block is never

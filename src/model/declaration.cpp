@@ -2,16 +2,14 @@
 
 #include <utility>
 
+#include "vocab/ascii_text.h"
+
 namespace cssfilter {
 
 namespace {
 
 bool isQuote(char c) {
     return c == '"' || c == '\'';
-}
-
-unsigned char asciiLower(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
 }
 
 }  // namespace
@@ -27,14 +25,7 @@ bool Declaration::equals(const Declaration& other) const {
 
 bool Declaration::valueEquals(const char* text) const {
     if (text == nullptr) return false;
-    std::string_view other(text);
-    if (other.size() != valueText_.size()) return false;
-    for (std::size_t i = 0; i < other.size(); ++i) {
-        if (asciiLower(static_cast<unsigned char>(valueText_[i])) !=
-            asciiLower(static_cast<unsigned char>(other[i])))
-            return false;
-    }
-    return true;
+    return equalsIgnoringAsciiCase(valueText_, text);
 }
 
 void Declaration::assign(PropertyId propertyId, std::string_view valueText) {
