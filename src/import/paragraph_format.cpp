@@ -25,6 +25,16 @@ constexpr std::size_t kMarginField[kSideCount] = {rec::leftIndent, rec::spaceBef
 constexpr std::uint32_t kMarginBit[kSideCount] = {paraBit::leftIndent, paraBit::spaceBefore,
                                                   paraBit::rightIndent, paraBit::spaceAfter};
 
+// The side a margin property sets, -1 for any other property.
+constexpr PropertyId kMarginProperty[kSideCount] = {prop::marginLeft, prop::marginTop, prop::marginRight,
+                                                    prop::marginBottom};
+int marginSide(PropertyId property) {
+    for (int side = 0; side < kSideCount; ++side) {
+        if (kMarginProperty[side] == property) return side;
+    }
+    return -1;
+}
+
 // list-style-type -> listType and, for bullets, bulletChar. Every keyword
 // not listed (decimal, the other numbering systems, inherit, ...) numbers
 // with decimals.
@@ -184,23 +194,8 @@ void CssToRecordConversion::convertMargins() {
     std::array<UnitCode, kSideCount> units{UnitCode::None, UnitCode::None, UnitCode::None, UnitCode::None};
     for (const Declaration* declaration : *declarations) {
         if (declaration == nullptr) continue;
-        int side = -1;
-        switch (declaration->propertyId()) {
-            case prop::marginTop:
-                side = kTop;
-                break;
-            case prop::marginRight:
-                side = kRight;
-                break;
-            case prop::marginBottom:
-                side = kBottom;
-                break;
-            case prop::marginLeft:
-                side = kLeft;
-                break;
-            default:
-                continue;
-        }
+        const int side = marginSide(declaration->propertyId());
+        if (side < 0) continue;
         noteRead(declaration->propertyId());
         const LengthValue length = parseLength(declaration->valueText());
         values[side] = length.value;
