@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "commands.h"
 #include "filter/entry_call.h"
 #include "filter/exports.h"
+#include "host_files.h"
 #include "import/import_context.h"
+#include "import_explain.h"
 #include "inspect/filter_error_name.h"
 #include "inspect/style_block_dump.h"
 #include "platform/win32.h"
-#include "tools/commands.h"
-#include "tools/host_files.h"
-#include "tools/import_explain.h"
 
 namespace cssfilter::tool {
 

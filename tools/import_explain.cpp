@@ -1,4 +1,4 @@
-#include "tools/import_explain.h"
+#include "import_explain.h"
 
 #include <algorithm>
 #include <cstdio>

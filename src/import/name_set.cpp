@@ -2,22 +2,14 @@
 
 #include <stdexcept>
 
+#include "vocab/ascii_text.h"
+
 namespace cssfilter {
 
 namespace {
 
-// FNV-1a over the code units, mixed so that the low bits, which pick the
-// slot, depend on every unit.
 std::uint32_t nameHash(NameSet::Name name) {
-    std::uint32_t hash = 2166136261u;
-    for (WCHAR unit : name) {
-        hash ^= static_cast<std::uint32_t>(unit);
-        hash *= 16777619u;
-    }
-    hash ^= hash >> 15;
-    hash *= 0x2c1b3c6du;
-    hash ^= hash >> 12;
-    return hash;
+    return unitsHash(name);
 }
 
 constexpr std::size_t kFirstSlots = 256;

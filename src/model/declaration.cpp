@@ -1,15 +1,13 @@
 #include "model/declaration.h"
 
+#include "vocab/ascii_text.h"
+
 namespace cssfilter {
 
 namespace {
 
 bool isQuote(char c) {
     return c == '"' || c == '\'';
-}
-
-unsigned char asciiLower(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
 }
 
 }  // namespace
@@ -20,14 +18,7 @@ bool Declaration::equals(const Declaration& other) const {
 
 bool Declaration::valueEquals(const char* text) const {
     if (text == nullptr) return false;
-    const std::string_view other(text);
-    if (other.size() != length_) return false;
-    for (std::size_t i = 0; i < other.size(); ++i) {
-        if (asciiLower(static_cast<unsigned char>(text_[i])) !=
-            asciiLower(static_cast<unsigned char>(other[i])))
-            return false;
-    }
-    return true;
+    return equalsIgnoringAsciiCase(valueText(), text);
 }
 
 std::string_view unquoted(std::string_view text) {

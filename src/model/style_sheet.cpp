@@ -6,25 +6,11 @@
 #include <tuple>
 #include <utility>
 
+#include "vocab/ascii_text.h"
+
 namespace cssfilter {
 
 namespace {
-
-// FNV-1a over the bytes, then a final mix so that the top bits, which pick
-// the bucket, depend on every byte.
-std::uint32_t textHash(std::string_view text) {
-    std::uint32_t hash = 2166136261u;
-    for (char c : text) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 16777619u;
-    }
-    hash ^= hash >> 16;
-    hash *= 0x85ebca6bu;
-    hash ^= hash >> 13;
-    hash *= 0xc2b2ae35u;
-    hash ^= hash >> 16;
-    return hash;
-}
 
 constexpr std::size_t kMaxIndexed = std::numeric_limits<std::uint32_t>::max();
 

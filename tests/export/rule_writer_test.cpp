@@ -18,8 +18,6 @@
 namespace cssfilter {
 namespace {
 
-using test::Bytes;
-using test::StyleRecordBuilder;
 
 Bytes utf16(const std::u16string& text) {
     Bytes out;
