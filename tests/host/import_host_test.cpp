@@ -10,6 +10,7 @@
 
 #include "filter/hostrecords.h"
 #include "host/host_library.h"
+#include "host/import_calls.h"
 #include "import/style_block_dump.h"
 #include "support/document_builder.h"
 #include "support/test_system.h"
@@ -18,32 +19,6 @@ namespace cssfilter::test {
 namespace {
 
 constexpr int kOk = 0, kBadInput = 1, kBadArguments = 9;
-const HGLOBAL kCellSentinel = reinterpret_cast<HGLOBAL>(static_cast<UINT_PTR>(0x7C7C));
-
-struct ImportResult {
-    int code = -1;
-    HGLOBAL cell = nullptr;
-    Bytes block;  // the returned block, GlobalSize bytes
-};
-
-ImportResult importBytes(const void* text) {
-    ImportResult result;
-    result.cell = kCellSentinel;
-    result.code = filterExports().exImport(11, 22, text, &result.cell, 55, 66);
-    if (result.cell != nullptr && result.cell != kCellSentinel) {
-        GlobalBlock block(result.cell);
-        result.block = block.contents();
-    }
-    return result;
-}
-
-ImportResult importText(const std::string& css) {
-    return importBytes(css.c_str());
-}
-
-std::string dumpOf(const ImportResult& result) {
-    return dumpStyleBlock(result.block.data(), result.block.size());
-}
 
 const char* const kRepresentativeSheet =
     "@import url(\"base.css\");\n"

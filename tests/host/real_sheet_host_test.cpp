@@ -1,0 +1,100 @@
+// Import, through the exports alone, of what real style sheets carry:
+// code-page characters from 0x80 in names and strings (8-bit, and converted
+// from UTF-16).
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <iterator>
+#include <string>
+
+#include "host/import_calls.h"
+
+namespace cssfilter::test {
+namespace {
+
+constexpr int kOk = 0;
+
+// The code-page 1252 bytes the tests use and the UTF-16 units they stand for.
+struct CodePageCharacter {
+    unsigned char byte;
+    char16_t unit;
+};
+constexpr CodePageCharacter kCodePage[] = {
+    {0x80, u'\u20AC'}, {0x93, u'\u201C'}, {0x94, u'\u201D'},
+    {0x96, u'\u2013'}, {0x97, u'\u2014'}, {0xA0, u'\u00A0'},
+};
+
+// The 8-bit text as UTF-16 with its mark, in either byte order: the bytes of
+// kCodePage as their characters, every other byte as the same unit.
+Bytes utf16Of(const std::string& text, bool bigEndian) {
+    Bytes bytes;
+    auto put = [&](char16_t unit) {
+        bytes.push_back(static_cast<std::uint8_t>(bigEndian ? unit >> 8 : unit & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(bigEndian ? unit & 0xFF : unit >> 8));
+    };
+    put(u'\uFEFF');
+    for (unsigned char c : text) {
+        char16_t unit = c;
+        for (const CodePageCharacter& known : kCodePage)
+            if (known.byte == c) unit = known.unit;
+        put(unit);
+    }
+    put(0);
+    return bytes;
+}
+
+// Names and strings with the euro sign, curly quotes, the dashes and the
+// no-break space, as 8-bit bytes and through UTF-16 in either byte order.
+TEST(RealSheets, CodePageCharactersFrom0x80) {
+    struct Row {
+        const char* sheet;
+        const char* block;  // the dump; names as UTF-8, faceName as the record's bytes
+    };
+    const Row rows[] = {
+        // an en dash and a no-break space inside style names
+        {"Heading\x96two, x\xa0y { color: red }",
+         "style block: usedSize 596, headerSize 16, headerTag 100, recordCount 2\n"
+         "\"Heading\xE2\x80\x93two\" kind 1, size 298, nameSize 24\n"
+         "  charMask 0x180\n  paraMask 0x00000\n  textColor 0x000000ff\n  backColor 0x50000000\n"
+         "\"x\xC2\xA0y\" kind 1, size 282, nameSize 8\n"
+         "  charMask 0x180\n  paraMask 0x00000\n  textColor 0x000000ff\n  backColor 0x50000000\n"},
+        // the euro sign inside a family name, curly quotes inside a string
+        {"p { font-family: a\x80z } q { font-family: \"\x93Q\x94\", serif }",
+         "style block: usedSize 572, headerSize 16, headerTag 100, recordCount 2\n"
+         "\"p\" kind 1, size 278, nameSize 4\n  charMask 0x101\n  paraMask 0x00000\n"
+         "  faceName \"a\\x80z\"\n  faceNameW \"a\xE2\x82\xACz\"\n  backColor 0x50000000\n"
+         "\"q\" kind 1, size 278, nameSize 4\n  charMask 0x101\n  paraMask 0x00000\n"
+         "  faceName \"\\x93Q\\x94\"\n  faceNameW \"\xE2\x80\x9CQ\xE2\x80\x9D\"\n  backColor 0x50000000\n"},
+        // an em dash inside a string: the string ends at its quote and the
+        // rules after it stay rules
+        {"p { content: \"a\x97z\"; color: red } q { font-family: \"Q\" } r { color: blue }",
+         "style block: usedSize 850, headerSize 16, headerTag 100, recordCount 3\n"
+         "\"p\" kind 1, size 278, nameSize 4\n"
+         "  charMask 0x180\n  paraMask 0x00000\n  textColor 0x000000ff\n  backColor 0x50000000\n"
+         "\"q\" kind 1, size 278, nameSize 4\n"
+         "  charMask 0x101\n  paraMask 0x00000\n  faceName \"Q\"\n  faceNameW \"Q\"\n  backColor 0x50000000\n"
+         "\"r\" kind 1, size 278, nameSize 4\n"
+         "  charMask 0x180\n  paraMask 0x00000\n  textColor 0x00ff0000\n  backColor 0x50000000\n"},
+        // escaped, as the last byte of a name and as its first
+        {"a\\\x96 { color: red } \\\x80x { color: blue }",
+         "style block: usedSize 580, headerSize 16, headerTag 100, recordCount 2\n"
+         "\"a\\\\\xE2\x80\x93\" kind 1, size 282, nameSize 8\n"
+         "  charMask 0x180\n  paraMask 0x00000\n  textColor 0x000000ff\n  backColor 0x50000000\n"
+         "\"\\\\\xE2\x82\xACx\" kind 1, size 282, nameSize 8\n"
+         "  charMask 0x180\n  paraMask 0x00000\n  textColor 0x00ff0000\n  backColor 0x50000000\n"},
+    };
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const ImportResult ansi = importText(rows[i].sheet);
+        ASSERT_EQ(ansi.code, kOk) << "row " << i;
+        EXPECT_EQ(dumpOf(ansi), rows[i].block) << "row " << i;
+        for (bool bigEndian : {false, true}) {
+            const Bytes text = utf16Of(rows[i].sheet, bigEndian);
+            const ImportResult wide = importBytes(text.data());
+            ASSERT_EQ(wide.code, kOk) << "row " << i << ", big-endian " << bigEndian;
+            EXPECT_EQ(dumpOf(wide), dumpOf(ansi)) << "row " << i << ", big-endian " << bigEndian;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace cssfilter::test
