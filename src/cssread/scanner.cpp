@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 
 #include "cssread/parse_pool.h"
@@ -38,14 +37,6 @@ int readInput(ScanState& state, char* buffer, int maxSize) {
     std::memcpy(buffer, state.input.data() + state.readPosition, count);
     state.readPosition += count;
     return static_cast<int>(count);
-}
-
-void echoUnmatched(ScanState& state, char byte) {
-    if (state.echoCapture != nullptr) {
-        state.echoCapture->push_back(byte);
-        return;
-    }
-    static_cast<void>(std::fputc(static_cast<unsigned char>(byte), stdout));
 }
 
 void startSkippedAtRule(ScanState& state) {
@@ -132,10 +123,10 @@ std::size_t Scanner::tokenEnd() const {
     return scannedTokenEnd(scanner_);
 }
 
-std::vector<ScannedToken> scanTokens(const char* text, std::string* echoed) {
+std::vector<ScannedToken> scanTokens(const char* text, ScanListener* listener) {
     ParsePool pool;
     Scanner scanner(pool, nullptr);
-    scanner.captureEcho(echoed);
+    scanner.listen(listener);
     std::vector<ScannedToken> tokens;
     if (!scanner.setInput(text)) return tokens;
     for (int kind = scanner.nextToken(); kind != 0; kind = scanner.nextToken())

@@ -41,9 +41,6 @@ class Scanner {
     // True once a token has exceeded the buffer.
     bool overflowed() const { return overflowed_; }
 
-    // Tests: collect the echoed unmatched bytes in `sink` instead of stdout.
-    void captureEcho(std::string* sink) { state_.echoCapture = sink; }
-
     // Diagnostics: offsets into the input of the first byte of the token just
     // returned and of the byte after it; both the input's length at its end
     // and after an overflow. Cheap, but only ever asked for by an observer.
@@ -67,8 +64,8 @@ struct ScannedToken {
 };
 
 // Tokens of a whole text up to (not including) the end, for tests and the
-// tool; unmatched bytes go to `echoed` when it is not null, else to stdout.
-std::vector<ScannedToken> scanTokens(const char* text, std::string* echoed = nullptr);
+// tool; `listener` (may be null) is told of what the scan skips.
+std::vector<ScannedToken> scanTokens(const char* text, ScanListener* listener = nullptr);
 
 // The grammar's name of a token kind: "IDENT", "';'", "end of file", ...
 const char* tokenKindName(int kind);

@@ -23,7 +23,6 @@ class DiagnosticLog final : public ParseObserver, public ScanListener {
         const char* kind = rule == grammarRule::sheetError ? "error" : name ? "name" : "item";
         add(std::string(kind) + span(scanner_->tokenStart(), scanner_->tokenEnd()));
     }
-    std::string* echoCapture() override { return &echoed; }
     void scanning(const Scanner& scanner) override { scanner_ = &scanner; }
     ScanListener* scanListener() override { return this; }
     void unknownProperty(const char* name, const Declaration* declaration) override {
@@ -36,7 +35,6 @@ class DiagnosticLog final : public ParseObserver, public ScanListener {
     void atRuleSkipped(std::size_t start, std::size_t end) override { add("at-rule" + span(start, end)); }
 
     std::string log;
-    std::string echoed;
 
   private:
     static std::string span(std::size_t start, std::size_t end) {
@@ -85,8 +83,7 @@ TEST(Diagnostics, OffsetsOfEachReport) {
     }
 }
 
-// The echo still reaches its capture while a listener is told of the bytes,
-// and the sheet is the same as without any observer.
+// The sheet is the same as without any observer.
 TEST(Diagnostics, ObservedParseBuildsTheSameSheet) {
     const char* input = "@media x { p { } } p { colr: 1pt; color: red ! } ! q { margin: 1pt auto }";
     DiagnosticLog observed;
@@ -94,7 +91,6 @@ TEST(Diagnostics, ObservedParseBuildsTheSameSheet) {
     StyleSheet plainSheet;
     ASSERT_EQ(parseStyleSheet(input, observedSheet, &observed), 0);
     ASSERT_EQ(parseStyleSheet(input, plainSheet), 0);
-    EXPECT_EQ(observed.echoed, "!!");
     EXPECT_EQ(dumpStyleSheet(observedSheet), dumpStyleSheet(plainSheet));
     EXPECT_NE(dumpStyleSheet(plainSheet), "");
 }

@@ -13,16 +13,9 @@
 namespace cssfilter {
 namespace {
 
-class EchoCapture final : public ParseObserver {
-  public:
-    std::string* echoCapture() override { return &echoed; }
-    std::string echoed;
-};
-
 int parse(const std::string& text, std::string* dump = nullptr) {
     StyleSheet sheet;
-    EchoCapture echo;
-    const int result = parseStyleSheet(text.c_str(), sheet, &echo);
+    const int result = parseStyleSheet(text.c_str(), sheet);
     if (dump != nullptr) *dump = dumpStyleSheet(sheet);
     return result;
 }

@@ -8,10 +8,18 @@
 namespace cssfilter {
 namespace {
 
+// Collects the bytes the scan skips unmatched.
+class SkippedBytes final : public ScanListener {
+  public:
+    void unmatchedByte(std::size_t, char byte) override { bytes.push_back(byte); }
+    void atRuleSkipped(std::size_t, std::size_t) override {}
+    std::string bytes;
+};
+
 // Character tokens print as themselves, named tokens as "NAME text".
-std::string tokens(const char* text, std::string* echoed = nullptr) {
+std::string tokens(const char* text, ScanListener* listener = nullptr) {
     std::string out;
-    for (const ScannedToken& token : scanTokens(text, echoed)) {
+    for (const ScannedToken& token : scanTokens(text, listener)) {
         if (!out.empty()) out += " | ";
         if (token.kind < 256)
             out += token.text;
@@ -28,8 +36,7 @@ struct Case {
 
 void expectTokens(const Case* cases, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
-        std::string echoed;
-        EXPECT_EQ(tokens(cases[i].input, &echoed), cases[i].expected)
+        EXPECT_EQ(tokens(cases[i].input), cases[i].expected)
             << "row " << i << ": input «" << cases[i].input << "»";
     }
 }
@@ -221,7 +228,7 @@ TEST(Scanner, BytesFrom0x80AreCharacters) {
     expectTokens(cases, std::size(cases));
 }
 
-TEST(Scanner, UnmatchedBytesAreEchoed) {
+TEST(Scanner, UnmatchedBytesReachOnlyTheListener) {
     const Case cases[] = {
         {"a:hover", ":"},
         {"#1234", "4"},
@@ -234,9 +241,9 @@ TEST(Scanner, UnmatchedBytesAreEchoed) {
         {"/* } */ @m { ' } x", ""},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        std::string echoed;
-        tokens(cases[i].input, &echoed);
-        EXPECT_EQ(echoed, cases[i].expected) << "row " << i << ": input «" << cases[i].input << "»";
+        SkippedBytes skipped;
+        tokens(cases[i].input, &skipped);
+        EXPECT_EQ(skipped.bytes, cases[i].expected) << "row " << i << ": input «" << cases[i].input << "»";
     }
 }
 

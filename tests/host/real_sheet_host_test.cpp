@@ -1,18 +1,21 @@
 // Import, through the exports alone, of what real style sheets carry:
 // code-page characters from 0x80 in names and strings (8-bit, and converted
-// from UTF-16).
+// from UTF-16), and bytes that no rule matches, none of which the filter
+// writes to a standard stream.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "host/import_calls.h"
+#include "support/test_system.h"
 
 namespace cssfilter::test {
 namespace {
 
-constexpr int kOk = 0;
+constexpr int kOk = 0, kBadArguments = 9;
 
 // The code-page 1252 bytes the tests use and the UTF-16 units they stand for.
 struct CodePageCharacter {
@@ -94,6 +97,34 @@ TEST(RealSheets, CodePageCharactersFrom0x80) {
             EXPECT_EQ(dumpOf(wide), dumpOf(ansi)) << "row " << i << ", big-endian " << bigEndian;
         }
     }
+}
+
+// Imports full of bytes no rule matches, in every scanning context, 8-bit
+// and UTF-16, and one that fails: the process's standard
+// output and error receive nothing.
+TEST(RealSheets, NothingReachesTheStandardStreams) {
+    const std::string unmatched =
+        "a:hover > b ~ c[x=y] { *zoom: 1; .x: y; color: red ~ } \x01\x7f"
+        "p { background: ~ red; font: ~ 12pt/~1.2 serif; list-style: qq square; border: ~ solid; "
+        "font-size: ~ 12pt; margin: ~1pt } !?";
+    const Bytes wide = utf16Of(unmatched, false);
+    struct Row {
+        const char* what;
+        const void* text;
+        int expected;
+    };
+    const Row rows[] = {
+        {"8-bit", unmatched.c_str(), kOk},
+        {"UTF-16", wide.data(), kOk},
+        {"only an unknown at-rule", "@page ~ { margin: 1in ~ }", kBadArguments},
+    };
+    std::vector<int> codes;
+    StandardStreamCapture capture;
+    for (const Row& row : rows) codes.push_back(importBytes(row.text).code);
+    const StandardStreamCapture::Captured captured = capture.stop();
+    EXPECT_EQ(captured.output, "");
+    EXPECT_EQ(captured.error, "");
+    for (std::size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(codes[i], rows[i].expected) << rows[i].what;
 }
 
 }  // namespace
