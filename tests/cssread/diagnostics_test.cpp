@@ -47,11 +47,13 @@ class DiagnosticLog final : public ParseObserver, public ScanListener {
 TEST(Diagnostics, OffsetsOfEachReport) {
     struct Case {
         std::string input;
-        const char* log;
+        std::string log;
     };
     // A comment that makes the later offsets cross the first 8,192-byte
     // piece the scanner reads.
     const std::string longComment = "/*" + std::string(9000, 'c') + "*/";
+    // A token that makes the scanner's buffer grow, and bytes after it.
+    const std::string longValue = std::string(40000, 'v');
     const Case cases[] = {
         // the ruleset's item is reduced with its "}" as the current token
         {"p { color: red }", "name[4,9) item[15,16)"},
@@ -74,6 +76,9 @@ TEST(Diagnostics, OffsetsOfEachReport) {
         {"<!-- a{} -->", "item[0,4) item[7,8) item[9,12)"},
         {longComment + "@x; a { b: c ~ }",
          "at-rule[9004,9007) name[9012,9013) byte9017=~ unknown:b=c item[9019,9020)"},
+        {"a { b: " + longValue + " ~ } @x; c{}",
+         "name[4,5) byte40008=~ unknown:b=" + longValue +
+             " item[40010,40011) at-rule[40012,40015) item[40018,40019)"},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         DiagnosticLog observed;

@@ -118,7 +118,6 @@ TEST(ImportStyles, EveryFailureLeavesTheCellZero) {
         const void* text;
         int expected;
     };
-    const std::string tooLongToken = "p { font-family: \"" + std::string(20000, 'x') + "\" }";
     const Bytes markOnly = utf16Of("", false);
     const Bytes swappedMarkOnly = utf16Of("", true);
     const Bytes commentOnly = utf16Of("/* nothing */", true);
@@ -132,7 +131,6 @@ TEST(ImportStyles, EveryFailureLeavesTheCellZero) {
         {"only a comment", "/* p { color: red } */", kBadArguments},
         {"only blanks", " \r\n\t ", kBadArguments},
         {"only an unknown at-rule", "@page { margin: 1in }", kBadArguments},
-        {"a token longer than the look-ahead", tooLongToken.c_str(), kBadArguments},
     };
     for (const Row& row : rows) {
         const ImportResult result = importBytes(row.text);

@@ -1,7 +1,7 @@
-// Import, through the exports alone, of what real style sheets carry:
-// code-page characters from 0x80 in names and strings (8-bit, and converted
-// from UTF-16), and bytes that no rule matches, none of which the filter
-// writes to a standard stream.
+// Import, through the exports alone, of what real style sheets carry: tokens
+// far longer than the scanner's first buffer, code-page characters from 0x80
+// in names and strings (8-bit, and converted from UTF-16), and bytes that no
+// rule matches, none of which the filter writes to a standard stream.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -10,12 +10,26 @@
 #include <vector>
 
 #include "host/import_calls.h"
+#include "import/style_block_dump.h"
 #include "support/test_system.h"
 
 namespace cssfilter::test {
 namespace {
 
 constexpr int kOk = 0, kBadArguments = 9;
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::vector<std::string> recordNames(const ImportResult& result) {
+    std::vector<std::string> names;
+    for (const DecodedRecord& record : decodeStyleBlock(result.block.data(), result.block.size()).records)
+        names.push_back(record.name);
+    return names;
+}
 
 // The code-page 1252 bytes the tests use and the UTF-16 units they stand for.
 struct CodePageCharacter {
@@ -44,6 +58,90 @@ Bytes utf16Of(const std::string& text, bool bigEndian) {
     }
     put(0);
     return bytes;
+}
+
+// A token of 16,383 bytes up to 1,000,000 in each place a sheet carries one
+// the records do not keep: the block is the one of the same sheet with a
+// short token.
+TEST(RealSheets, LongTokensGiveTheRecordsOfShortOnes) {
+    struct Row {
+        const char* sheet;  // "Z" stands for a run of `filler` that makes the token long
+        const char* token;  // the token that holds the run, as it stands in the sheet
+        char filler;
+    };
+    const Row rows[] = {
+        {".a{background:url(data:image/png;base64,Z) no-repeat;color:red}", "url(data:image/png;base64,Z)",
+         'Z'},
+        {".a{background-image:url(\"Z\");margin-left:1pt}", "url(\"Z\")", 'Z'},
+        {".a{content:\"Z\";color:red}.b{color:#00f}", "\"Z\"", 'Z'},
+        {"@font-face{font-family:x;src:url('Z')}.b{color:#00f}", "'Z'", 'Z'},
+        {".a{color:red;x-Z:1pt}.b{color:#00f}", "x-Z", 'Z'},
+        {".a{color:red;margin-left:Zpx}.b{color:#00f}", "Zpx", '0'},
+    };
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        const ImportResult reference = importText(replaceAll(row.sheet, "Z", std::string(1, row.filler)));
+        ASSERT_EQ(reference.code, kOk) << "row " << i;
+        ASSERT_NE(reference.block.size(), 16u) << "row " << i << ": no records";
+        const std::string expected = dumpOf(reference);
+        for (std::size_t length : {16383, 16384, 100000, 1000000}) {
+            const std::string run(length - std::string(row.token).size() + 1, row.filler);
+            const ImportResult result = importText(replaceAll(row.sheet, "Z", run));
+            EXPECT_EQ(result.code, kOk) << "row " << i << ", " << length << " bytes";
+            EXPECT_TRUE(dumpOf(result) == expected)
+                << "row " << i << ", " << length << " bytes: the block differs";
+        }
+    }
+}
+
+// A minified framework sheet in the shape hosts meet: custom properties,
+// hacks, a form control whose arrow is an inline SVG in a string of
+// `imageLength` bytes with its quotes, and an em dash with a no-break space
+// in a string.
+std::string minifiedSheet(std::size_t imageLength) {
+    const std::string head =
+        "\"data:image/svg+xml,%3csvg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 16 16'%3e"
+        "%3cpath fill='none' stroke='%23343a40' d='m2 5";
+    const std::string tail = "'/%3e%3c/svg%3e\"";
+    std::string image = head;
+    while (image.size() + tail.size() < imageLength) image += " 6 6 6-6";
+    image.resize(imageLength - tail.size(), ' ');
+    image += tail;
+    return ":root,[data-bs-theme=light]{--bs-blue:#0d6efd;--bs-font-sans-serif:system-ui,-apple-system,"
+           "\"Segoe UI\",Roboto,sans-serif}"
+           "*,::after,::before{box-sizing:border-box}"
+           "body{margin:0;font-family:Arial,sans-serif;font-size:1rem;font-weight:400;line-height:1.5;"
+           "color:#212529;background-color:#fff}"
+           "h1{margin-top:0;margin-bottom:.5rem;font-weight:500;line-height:1.2;font-size:2.5rem}"
+           ".form-select{display:block;width:100%;padding:6px 36px 6px 12px;background-color:#fff;"
+           "background-image:url(" +
+           image +
+           ");background-repeat:no-repeat;border:1px solid #dee2e6}"
+           ".blockquote-footer{margin-top:-1rem;font-size:.875em;color:#6c757d}"
+           ".blockquote-footer::before{content:\"\x97\xa0\"}"
+           ".btn{display:inline-block;padding:.375rem .75rem;font-size:1rem;color:#212529;text-align:center;"
+           "border:1px solid transparent}"
+           ".visually-hidden{position:absolute!important;width:1px!important;height:1px!important}"
+           "p{margin-top:0;margin-bottom:1rem}";
+}
+
+TEST(RealSheets, AMinifiedSheetWithALongInlineImage) {
+    const ImportResult reference = importText(minifiedSheet(200));
+    ASSERT_EQ(reference.code, kOk);
+    // Error recovery drops the rules with units it does not know (rem), and
+    // the string after the em dash ends where it should.
+    const std::vector<std::string> names = {"*",
+                                            "after",
+                                            ":before",
+                                            ".form-select",
+                                            ".blockquote-footer",
+                                            "blockquote-footer:before",
+                                            ".visually-hidden",
+                                            "p"};
+    EXPECT_EQ(recordNames(reference), names);
+    const ImportResult result = importText(minifiedSheet(22413));
+    ASSERT_EQ(result.code, kOk);
+    EXPECT_EQ(dumpOf(result), dumpOf(reference));
 }
 
 // Names and strings with the euro sign, curly quotes, the dashes and the
@@ -100,7 +198,7 @@ TEST(RealSheets, CodePageCharactersFrom0x80) {
 }
 
 // Imports full of bytes no rule matches, in every scanning context, 8-bit
-// and UTF-16, and one that fails: the process's standard
+// and UTF-16, with a long token, and one that fails: the process's standard
 // output and error receive nothing.
 TEST(RealSheets, NothingReachesTheStandardStreams) {
     const std::string unmatched =
@@ -108,6 +206,7 @@ TEST(RealSheets, NothingReachesTheStandardStreams) {
         "p { background: ~ red; font: ~ 12pt/~1.2 serif; list-style: qq square; border: ~ solid; "
         "font-size: ~ 12pt; margin: ~1pt } !?";
     const Bytes wide = utf16Of(unmatched, false);
+    const std::string longToken = unmatched + "q { content: '" + std::string(100000, 'Z') + "' ~ }";
     struct Row {
         const char* what;
         const void* text;
@@ -116,6 +215,7 @@ TEST(RealSheets, NothingReachesTheStandardStreams) {
     const Row rows[] = {
         {"8-bit", unmatched.c_str(), kOk},
         {"UTF-16", wide.data(), kOk},
+        {"a long token", longToken.c_str(), kOk},
         {"only an unknown at-rule", "@page ~ { margin: 1in ~ }", kBadArguments},
     };
     std::vector<int> codes;
