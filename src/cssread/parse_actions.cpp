@@ -36,7 +36,6 @@ ParseActions::ParseActions(StyleSheet& styleSheet, ParsePool& pool, ParseObserve
       scanner_(pool, this) {
     pending_.reserve(kPendingRoom);
     if (observer_ != nullptr) {
-        scanner_.captureEcho(observer_->echoCapture());
         scanner_.listen(observer_->scanListener());
         observer_->scanning(scanner_);
     }
