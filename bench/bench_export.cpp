@@ -9,8 +9,8 @@
 #include "bench_support.h"
 #include "filter/exports.h"
 #include "hostformats/hostrecords.h"
-#include "platform/win32.h"
 #include "inspect/document_builder.h"
+#include "platform/win32.h"
 
 namespace cssfilter::bench {
 namespace {

@@ -18,7 +18,6 @@
 namespace cssfilter {
 namespace {
 
-
 Bytes utf16(const std::u16string& text) {
     Bytes out;
     for (char16_t unit : text) {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/win32.h"
 #include "inspect/document_builder.h"
+#include "platform/win32.h"
 
 namespace cssfilter::test {
 
