@@ -88,7 +88,7 @@ std::size_t heapBytesInUse() {
 
 }  // namespace
 
-// A second thread walks the heaps as fast as it can; its first walk is the
+// A second thread walks the heaps again and again; its first walk is the
 // baseline. A sample counts as inside a call when one call was running from
 // before the walk until after it. A short call may end between two walks,
 // hence the repetition until enough samples fell inside one.
@@ -106,9 +106,15 @@ struct HeapPeakWatch::Impl {
         ready = true;
         while (!stopping) {
             const unsigned before = phase;
+            const double start = seconds();
             const std::size_t used = heapBytesInUse();
+            const double took = seconds() - start;
             if (before % 2 == 1 && phase == before) ++inside;
             if (used > peak) peak = used;
+            // A walk holds each heap's lock, and the call waits for it; left
+            // as long again before the next walk, the call is at most slowed
+            // down by half rather than starved (the lock is not fair).
+            Sleep(static_cast<DWORD>(took * 1000));
         }
     }
 
