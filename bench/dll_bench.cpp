@@ -40,8 +40,6 @@ struct Plan {
     int minRuns = 3;
     int maxRuns = 25;
     double budgetSeconds = 0.5;
-    std::size_t peakSamples = 100;  // heap samples wanted while a call runs
-    int peakCalls = 1000;
     std::size_t smallBlock = 1000000;  // bytes of style block of the distinct-selector sheets
     std::size_t largeBlock = 50000000;
     std::vector<int> exportStyles{1000, 10000, 30000, 65535};
@@ -52,8 +50,6 @@ Plan quickPlan() {
     plan.minRuns = 1;
     plan.maxRuns = 1;
     plan.budgetSeconds = 0;
-    plan.peakSamples = 1;
-    plan.peakCalls = 3;
     plan.smallBlock = 10000;
     plan.largeBlock = 100000;
     plan.exportStyles = {10, 100};
@@ -80,19 +76,11 @@ double medianSeconds(const Plan& plan, Call call) {
     return median(times);
 }
 
-// Peak heap use during `call` beyond the use before it. The call is
-// repeated under one watch until the watch has settled (at most peakCalls
-// calls); `call` frees what the call before it returned.
+// Peak heap use of the filter during `call`, over what it held before.
 template <typename Call>
-std::size_t peakHeapUse(const Plan& plan, Call call) {
-    HeapPeakWatch watch(plan.peakSamples);
-    int calls = 0;
-    do {
-        watch.enter();
-        call();
-        watch.leave();
-        ++calls;
-    } while (!watch.settled() && calls < plan.peakCalls);
+std::size_t peakHeapUse(Call call) {
+    HeapPeakWatch watch;
+    call();
     return watch.stop();
 }
 
@@ -178,11 +166,7 @@ ImportFigures measureImport(const FilterCalls& filter, const Plan& plan, const s
     figures.rate = megabytes(text.size()) / figures.time;
 
     HGLOBAL block = nullptr;
-    const std::size_t peak = peakHeapUse(plan, [&] {
-        if (block != nullptr) GlobalFree(block);
-        block = nullptr;
-        filter.exImport(0, 0, text.c_str(), &block, 0, 0);
-    });
+    const std::size_t peak = peakHeapUse([&] { filter.exImport(0, 0, text.c_str(), &block, 0, 0); });
     if (block != nullptr) {
         figures.blockBytes = GlobalSize(block);
         const auto* bytes = static_cast<const std::uint8_t*>(GlobalLock(block));
@@ -310,15 +294,23 @@ ExportFigures measureExport(const FilterCalls& filter, const Plan& plan, int sty
     });
 
     HGLOBAL text = nullptr;
-    const std::size_t peak = peakHeapUse(plan, [&] {
-        if (text != nullptr) GlobalFree(text);
-        text = nullptr;
-        filter.exExport(document.handle(), INVALID_HANDLE_VALUE, &text, nullptr, nullptr);
-    });
+    const std::size_t peak = peakHeapUse(
+        [&] { filter.exExport(document.handle(), INVALID_HANDLE_VALUE, &text, nullptr, nullptr); });
     const std::size_t blockBytes = text != nullptr ? GlobalSize(text) : 0;
     if (text != nullptr) GlobalFree(text);
     figures.beyondBlock = peak > blockBytes ? peak - blockBytes : 0;
     return figures;
+}
+
+// One import of every file at once, not measured: the process's heaps grow
+// to hold it, so the first rows do not pay for that growth and later ones
+// do not profit from it.
+void warmUp(const FilterCalls& filter, const std::vector<Input>& corpus) {
+    std::string concatenated;
+    for (const Input& file : corpus) concatenated += file.text + "\n";
+    HGLOBAL block = nullptr;
+    filter.exImport(0, 0, concatenated.c_str(), &block, 0, 0);
+    if (block != nullptr) GlobalFree(block);
 }
 
 void importCorpus(std::FILE* out, const FilterCalls& filter, const Plan& plan,
@@ -424,11 +416,13 @@ int run(const Plan& plan, const std::string& corpusDirectory) {
     std::fprintf(out, "filter: %s\nheap figure: %s\n", filterDescription(), heapDescription());
     std::fprintf(
         out,
-        "times: median of %d to %d calls; \"x yard\": the rate as a multiple of the yardstick's (braces "
-        "outside\n"
-        "comments and strings counted one byte at a time) on the same bytes; \"beyond KB\": peak heap use\n"
-        "during the call minus the returned block, \"/ text\" that per byte of text\n\n",
+        "times: median of %d to %d calls, after one import of the concatenated corpus (so every row\n"
+        "finds the heaps grown as a host's would be); \"x yard\": the rate as a multiple of the\n"
+        "yardstick's (braces outside comments and strings counted one byte at a time) on the same\n"
+        "bytes; \"beyond KB\": peak heap use during the call minus the returned block, \"/ text\" that\n"
+        "per byte of text\n\n",
         plan.minRuns, plan.maxRuns);
+    warmUp(filter, corpus);
     importCorpus(out, filter, plan, corpus);
     const double yard = importLinearity(out, filter, plan, corpus);
     exportStyles(out, filter, plan, yard);

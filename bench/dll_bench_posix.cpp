@@ -113,28 +113,16 @@ double seconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// Every allocation is counted, so one call settles the figure.
 struct HeapPeakWatch::Impl {
     std::size_t first = 0;
-    bool called = false;
 };
 
-HeapPeakWatch::HeapPeakWatch(std::size_t) : impl_(std::make_unique<Impl>()) {
+HeapPeakWatch::HeapPeakWatch() : impl_(std::make_unique<Impl>()) {
     impl_->first = liveBytes.load();
     peakBytes.store(impl_->first);
 }
 
 HeapPeakWatch::~HeapPeakWatch() = default;
-
-void HeapPeakWatch::enter() {}
-
-void HeapPeakWatch::leave() {
-    impl_->called = true;
-}
-
-bool HeapPeakWatch::settled() const {
-    return impl_->called;
-}
 
 std::size_t HeapPeakWatch::stop() {
     const std::size_t peak = peakBytes.load();

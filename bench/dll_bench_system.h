@@ -35,22 +35,19 @@ const char* heapDescription();
 // Seconds on a monotonic clock of sub-microsecond resolution.
 double seconds();
 
-// Peak heap use while calls run, over the use when the watch was made: the
-// bytes the filter (and the global memory blocks) hold, as the allocator
-// counts them. Bracket each call with enter() and leave(); repeat the call
-// until settled(): a count of every allocation is settled after one call,
-// a sampled figure once `samplesWanted` samples fell inside a call.
+// Peak heap use of the filter from construction to stop(): the bytes the
+// filter (its own allocations and the global memory blocks) holds at most,
+// over what it held at the start, counted allocation by allocation. The
+// count covers the filter only, not the calls' timing: watch calls of
+// their own.
 class HeapPeakWatch {
   public:
-    explicit HeapPeakWatch(std::size_t samplesWanted);
+    HeapPeakWatch();
     ~HeapPeakWatch();
     HeapPeakWatch(const HeapPeakWatch&) = delete;
     HeapPeakWatch& operator=(const HeapPeakWatch&) = delete;
 
-    void enter();
-    void leave();
-    bool settled() const;
-    // Ends the watch; the peak includes the state afterwards.
+    // Ends the watch and returns the peak.
     std::size_t stop();
 
     struct Impl;

@@ -1,11 +1,10 @@
 // Windows side of the DLL benchmark: cssfilter.dll loaded by ordinal, the
-// performance counter, and heap walks over every heap of the process (the
-// process heap holds the global memory blocks, the C runtime's heap the
-// filter's own allocations), sampled from a second thread.
+// performance counter, and the bytes the DLL allocates, counted by hooks in
+// its import table while a watch is on.
 #include <io.h>
 
-#include <algorithm>
-#include <atomic>
+#include <cstring>
+#include <iterator>
 
 #include "dll_bench_system.h"
 #include "platform/win32.h"
@@ -54,7 +53,7 @@ const char* filterDescription() {
 }
 
 const char* heapDescription() {
-    return "busy bytes of every process heap (HeapWalk), sampled from a second thread";
+    return "bytes of the blocks the DLL allocates (its malloc, realloc and GlobalAlloc imports counted)";
 }
 
 double seconds() {
@@ -67,105 +66,192 @@ double seconds() {
 
 namespace {
 
-// Busy bytes of every heap of the process. Each heap is locked while it is
-// walked, so the figure is consistent per heap (a call on the other thread
-// waits for the walk).
-std::size_t heapBytesInUse() {
-    HANDLE heaps[256];
-    const DWORD count = std::min<DWORD>(GetProcessHeaps(256, heaps), 256);
-    std::size_t total = 0;
-    for (DWORD i = 0; i < count; ++i) {
-        if (!HeapLock(heaps[i])) continue;
-        PROCESS_HEAP_ENTRY entry{};
-        entry.lpData = nullptr;
-        while (HeapWalk(heaps[i], &entry)) {
-            if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0) total += entry.cbData;
-        }
-        HeapUnlock(heaps[i]);
+// The count the hooks keep: bytes the filter holds in blocks it allocated
+// while the watch was on, minus what it freed (which may be older), and the
+// highest value that reached. Hooks in an import table get no context, so
+// the count can only live here.
+struct HeapCount {
+    long long live = 0;
+    long long peak = 0;
+
+    void add(long long bytes) {
+        live += bytes;
+        if (live > peak) peak = live;
     }
-    return total;
+};
+
+HeapCount& heapCount() {
+    static HeapCount count;
+    return count;
+}
+
+// The functions the filter imported, as its import table held them.
+struct RealCalls {
+    void*(__cdecl* malloc)(std::size_t) = nullptr;
+    void*(__cdecl* calloc)(std::size_t, std::size_t) = nullptr;
+    void*(__cdecl* realloc)(void*, std::size_t) = nullptr;
+    void(__cdecl* free)(void*) = nullptr;
+    std::size_t(__cdecl* msize)(void*) = nullptr;
+    HGLOBAL(WINAPI* globalAlloc)(UINT, SIZE_T) = nullptr;
+    HGLOBAL(WINAPI* globalReAlloc)(HGLOBAL, SIZE_T, UINT) = nullptr;
+    HGLOBAL(WINAPI* globalFree)(HGLOBAL) = nullptr;
+};
+
+RealCalls& real() {
+    static RealCalls calls;
+    return calls;
+}
+
+long long blockBytes(void* block) {
+    return block != nullptr ? static_cast<long long>(real().msize(block)) : 0;
+}
+
+void* __cdecl countingMalloc(std::size_t size) {
+    void* block = real().malloc(size);
+    heapCount().add(blockBytes(block));
+    return block;
+}
+
+void* __cdecl countingCalloc(std::size_t count, std::size_t size) {
+    void* block = real().calloc(count, size);
+    heapCount().add(blockBytes(block));
+    return block;
+}
+
+void* __cdecl countingRealloc(void* block, std::size_t size) {
+    const long long before = blockBytes(block);
+    void* moved = real().realloc(block, size);
+    if (moved != nullptr) {
+        heapCount().add(blockBytes(moved) - before);
+    } else if (size == 0) {
+        heapCount().add(-before);  // freed
+    }
+    return moved;
+}
+
+void __cdecl countingFree(void* block) {
+    heapCount().add(-blockBytes(block));
+    real().free(block);
+}
+
+HGLOBAL WINAPI countingGlobalAlloc(UINT flags, SIZE_T bytes) {
+    const HGLOBAL block = real().globalAlloc(flags, bytes);
+    if (block != nullptr) heapCount().add(static_cast<long long>(GlobalSize(block)));
+    return block;
+}
+
+HGLOBAL WINAPI countingGlobalReAlloc(HGLOBAL block, SIZE_T bytes, UINT flags) {
+    const long long before = static_cast<long long>(GlobalSize(block));
+    const HGLOBAL moved = real().globalReAlloc(block, bytes, flags);
+    if (moved != nullptr) heapCount().add(static_cast<long long>(GlobalSize(moved)) - before);
+    return moved;
+}
+
+HGLOBAL WINAPI countingGlobalFree(HGLOBAL block) {
+    const long long before = block != nullptr ? static_cast<long long>(GlobalSize(block)) : 0;
+    const HGLOBAL left = real().globalFree(block);
+    if (left == nullptr) heapCount().add(-before);
+    return left;
+}
+
+// One import to count: where its real address is kept (a function pointer
+// of RealCalls, written through memcpy) and the counting function.
+struct Hook {
+    const char* library;
+    const char* name;
+    void* realAt;
+    ULONG_PTR counting;
+};
+
+template <typename Function>
+Hook hook(const char* library, const char* name, Function& realAt, Function counting) {
+    return {library, name, &realAt, reinterpret_cast<ULONG_PTR>(counting)};
+}
+
+// Calls use(slot, hook) for every slot of `module`'s import table that one
+// of `hooks` names.
+template <typename Use>
+void forEachHookedImport(HMODULE module, const Hook* hooks, std::size_t count, Use use) {
+    auto* base = reinterpret_cast<BYTE*>(module);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (imports.VirtualAddress == 0) return;
+    for (auto* library = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+         library->Name != 0; ++library) {
+        const char* libraryName = reinterpret_cast<const char*>(base + library->Name);
+        const DWORD namesAt =
+            library->OriginalFirstThunk != 0 ? library->OriginalFirstThunk : library->FirstThunk;
+        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + namesAt);
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + library->FirstThunk);
+        for (; names->u1.AddressOfData != 0; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+            const auto* byName =
+                reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            const char* name = reinterpret_cast<const char*>(byName->Name);
+            for (std::size_t i = 0; i < count; ++i) {
+                if (lstrcmpiA(libraryName, hooks[i].library) == 0 && lstrcmpA(name, hooks[i].name) == 0) {
+                    use(slots->u1.Function, hooks[i]);
+                }
+            }
+        }
+    }
+}
+
+void writeSlot(ULONG_PTR& slot, ULONG_PTR value) {
+    DWORD protection = 0;
+    if (!VirtualProtect(&slot, sizeof slot, PAGE_READWRITE, &protection)) return;
+    slot = value;
+    VirtualProtect(&slot, sizeof slot, protection, &protection);
 }
 
 }  // namespace
 
-// A second thread walks the heaps again and again; its first walk is the
-// baseline. A sample counts as inside a call when one call was running from
-// before the walk until after it. A short call may end between two walks,
-// hence the repetition until enough samples fell inside one.
+// While the watch is on, the filter's imports of the C runtime's allocation
+// functions and of the global memory calls go through counting ones; the
+// timed calls never see them.
 struct HeapPeakWatch::Impl {
-    explicit Impl(std::size_t wanted) : samplesWanted(wanted) {}
-
-    static DWORD WINAPI run(LPVOID self) {
-        static_cast<Impl*>(self)->sample();
-        return 0;
-    }
-
-    void sample() {
-        first = heapBytesInUse();
-        peak = first;
-        ready = true;
-        while (!stopping) {
-            const unsigned before = phase;
-            const double start = seconds();
-            const std::size_t used = heapBytesInUse();
-            const double took = seconds() - start;
-            if (before % 2 == 1 && phase == before) ++inside;
-            if (used > peak) peak = used;
-            // A walk holds each heap's lock, and the call waits for it; left
-            // as long again before the next walk, the call is at most slowed
-            // down by half rather than starved (the lock is not fair).
-            Sleep(static_cast<DWORD>(took * 1000));
-        }
-    }
-
-    void join() {
-        if (thread == nullptr) return;
-        stopping = true;
-        WaitForSingleObject(thread, INFINITE);
-        CloseHandle(thread);
-        thread = nullptr;
-    }
-
-    const std::size_t samplesWanted;
-    // Written by the sampler; read after `ready` (first) or once it has been
-    // joined (peak).
-    std::size_t first = 0;
-    std::size_t peak = 0;
-    std::atomic<bool> ready{false};
-    std::atomic<unsigned> phase{0};  // odd while a call runs
-    std::atomic<std::size_t> inside{0};
-    std::atomic<bool> stopping{false};
-    HANDLE thread = nullptr;
+    HMODULE module = GetModuleHandleA("cssfilter.dll");
+    Hook hooks[7] = {
+        hook("msvcrt.dll", "malloc", real().malloc, &countingMalloc),
+        hook("msvcrt.dll", "calloc", real().calloc, &countingCalloc),
+        hook("msvcrt.dll", "realloc", real().realloc, &countingRealloc),
+        hook("msvcrt.dll", "free", real().free, &countingFree),
+        hook("kernel32.dll", "GlobalAlloc", real().globalAlloc, &countingGlobalAlloc),
+        hook("kernel32.dll", "GlobalReAlloc", real().globalReAlloc, &countingGlobalReAlloc),
+        hook("kernel32.dll", "GlobalFree", real().globalFree, &countingGlobalFree),
+    };
+    bool hooked = false;
 };
 
-HeapPeakWatch::HeapPeakWatch(std::size_t samplesWanted) : impl_(std::make_unique<Impl>(samplesWanted)) {
-    impl_->thread = CreateThread(nullptr, 0, &Impl::run, impl_.get(), 0, nullptr);
-    if (impl_->thread == nullptr) return;
-    while (!impl_->ready) {
-    }
+HeapPeakWatch::HeapPeakWatch() : impl_(std::make_unique<Impl>()) {
+    const FARPROC msize = GetProcAddress(GetModuleHandleA("msvcrt.dll"), "_msize");
+    if (impl_->module == nullptr || msize == nullptr) return;
+    real().msize = reinterpret_cast<decltype(real().msize)>(reinterpret_cast<void*>(msize));
+    heapCount() = HeapCount{};
+    forEachHookedImport(impl_->module, impl_->hooks, std::size(impl_->hooks),
+                        [](ULONG_PTR& slot, const Hook& hook) {
+                            std::memcpy(hook.realAt, &slot, sizeof slot);
+                            writeSlot(slot, hook.counting);
+                        });
+    impl_->hooked = true;
 }
 
 HeapPeakWatch::~HeapPeakWatch() {
-    impl_->join();
-}
-
-void HeapPeakWatch::enter() {
-    ++impl_->phase;
-}
-
-void HeapPeakWatch::leave() {
-    ++impl_->phase;
-}
-
-bool HeapPeakWatch::settled() const {
-    return impl_->thread == nullptr || impl_->inside >= impl_->samplesWanted;
+    stop();
 }
 
 std::size_t HeapPeakWatch::stop() {
-    impl_->join();
-    if (!impl_->ready) return 0;
-    const std::size_t peak = std::max(impl_->peak, heapBytesInUse());
-    return peak > impl_->first ? peak - impl_->first : 0;
+    if (impl_->hooked) {
+        forEachHookedImport(impl_->module, impl_->hooks, std::size(impl_->hooks),
+                            [](ULONG_PTR& slot, const Hook& hook) {
+                                ULONG_PTR original = 0;
+                                std::memcpy(&original, hook.realAt, sizeof original);
+                                if (slot == hook.counting) writeSlot(slot, original);
+                            });
+        impl_->hooked = false;
+    }
+    return heapCount().peak > 0 ? static_cast<std::size_t>(heapCount().peak) : 0;
 }
 
 }  // namespace cssfilter::bench
