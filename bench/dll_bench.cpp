@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "dll_bench_system.h"
-#include "filter/hostrecords.h"
+#include "hostformats/hostrecords.h"
 #include "platform/win32.h"
 #include "support/document_builder.h"
 #include "support/test_system.h"

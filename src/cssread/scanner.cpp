@@ -132,15 +132,4 @@ std::size_t Scanner::tokenEnd() const {
     return scannedTokenEnd(scanner_);
 }
 
-std::vector<ScannedToken> scanTokens(const char* text, std::string* echoed) {
-    ParsePool pool;
-    Scanner scanner(pool, nullptr);
-    scanner.captureEcho(echoed);
-    std::vector<ScannedToken> tokens;
-    if (!scanner.setInput(text)) return tokens;
-    for (int kind = scanner.nextToken(); kind != 0; kind = scanner.nextToken())
-        tokens.push_back({kind, scanner.tokenText()});
-    return tokens;
-}
-
 }  // namespace cssfilter

@@ -61,15 +61,6 @@ class Scanner {
     bool overflowed_ = false;
 };
 
-struct ScannedToken {
-    int kind;
-    std::string text;
-};
-
-// Tokens of a whole text up to (not including) the end, for tests and the
-// tool; unmatched bytes go to `echoed` when it is not null, else to stdout.
-std::vector<ScannedToken> scanTokens(const char* text, std::string* echoed = nullptr);
-
 // The grammar's name of a token kind: "IDENT", "';'", "end of file", ...
 const char* tokenKindName(int kind);
 

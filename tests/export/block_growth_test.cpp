@@ -1,7 +1,7 @@
 // Growth of the movable blocks handed to the host: the capacity rule, and
 // the export's memory block reallocated a few times over many flushes and
 // handed over at its exact size (counted through the Linux stand-in's seam).
-#include "filter/block_growth.h"
+#include "hostformats/block_growth.h"
 
 #include <gtest/gtest.h>
 
