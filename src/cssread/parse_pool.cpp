@@ -25,34 +25,22 @@ void* ParsePool::allocate(std::size_t size) {
     return block;
 }
 
+void* ParsePool::reallocate(void* block, std::size_t size) {
+    if (block == nullptr) return allocate(size);
+    const auto found = std::find(blocks_.begin(), blocks_.end(), block);
+    if (found == blocks_.end() || size == 0) throw std::bad_alloc();
+    void* moved = std::realloc(block, size);
+    if (moved == nullptr) throw std::bad_alloc();
+    *found = moved;
+    return moved;
+}
+
 char* ParsePool::duplicate(const char* text) {
     if (text == nullptr) return nullptr;
     const std::size_t size = std::strlen(text) + 1;
     char* copy = static_cast<char*>(allocate(size));
     std::memcpy(copy, text, size);
     return copy;
-}
-
-char* ParsePool::textRoomInNewBlock(std::size_t length) {
-    const std::size_t size = length + 1;
-    // A text longer than a quarter block gets its own block, so that the room
-    // left in the current one is not given up for it.
-    const bool own = size > kTextBlock / 4;
-    const std::size_t blockSize = own ? size : kTextBlock;
-    char* room = static_cast<char*>(std::malloc(blockSize));
-    if (room == nullptr) throw std::bad_alloc();
-    try {
-        textBlocks_.push_back(room);
-    } catch (...) {
-        std::free(room);
-        throw;
-    }
-    if (!own) {
-        textNext_ = room + size;
-        textFree_ = blockSize - size;
-    }
-    room[length] = '\0';
-    return room;
 }
 
 void ParsePool::release(void* block) {
@@ -68,12 +56,7 @@ void ParsePool::releaseAll() {
         std::free(blocks_.back());
         blocks_.pop_back();
     }
-    while (!textBlocks_.empty()) {
-        std::free(textBlocks_.back());
-        textBlocks_.pop_back();
-    }
-    textNext_ = nullptr;
-    textFree_ = 0;
+    texts_.reset();
 }
 
 }  // namespace cssfilter

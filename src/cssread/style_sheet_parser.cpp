@@ -5,14 +5,12 @@
 namespace cssfilter {
 
 int parseStyleSheet(const char* text, StyleSheet& styleSheet, ParseObserver* observer) {
-    // Declared in this order so that the scanner, the pending declarations and
-    // the values left on the stack go before the blocks of the pool.
+    // Declared in this order so that the scanner and the pending list go
+    // before the blocks and texts of the pool.
     ParsePool pool;
     ParseActions actions(styleSheet, pool, observer);
     if (!actions.scanner().setInput(text)) return -1;
-    const int result = runParser(actions);
-    if (actions.scanner().overflowed()) return 1;
-    return result;
+    return runParser(actions);
 }
 
 }  // namespace cssfilter

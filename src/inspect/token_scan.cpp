@@ -5,10 +5,10 @@
 
 namespace cssfilter {
 
-std::vector<ScannedToken> scanTokens(const char* text, std::string* echoed) {
+std::vector<ScannedToken> scanTokens(const char* text, ScanListener* listener) {
     ParsePool pool;
     Scanner scanner(pool, nullptr);
-    scanner.captureEcho(echoed);
+    scanner.listen(listener);
     std::vector<ScannedToken> tokens;
     if (!scanner.setInput(text)) return tokens;
     for (int kind = scanner.nextToken(); kind != 0; kind = scanner.nextToken())

@@ -6,13 +6,15 @@
 
 namespace cssfilter {
 
+class ScanListener;
+
 struct ScannedToken {
     int kind;
     std::string text;
 };
 
-// Tokens of a whole text up to (not including) the end; unmatched bytes go
-// to `echoed` when it is not null, else to stdout.
-std::vector<ScannedToken> scanTokens(const char* text, std::string* echoed = nullptr);
+// Tokens of a whole text up to (not including) the end; `listener` (may be
+// null) is told of what the scan skips.
+std::vector<ScannedToken> scanTokens(const char* text, ScanListener* listener = nullptr);
 
 }  // namespace cssfilter
