@@ -27,8 +27,8 @@
 
 #include "dll_bench_system.h"
 #include "hostformats/hostrecords.h"
+#include "inspect/document_builder.h"
 #include "platform/win32.h"
-#include "support/document_builder.h"
 #include "support/test_system.h"
 
 namespace cssfilter::bench {
@@ -235,14 +235,14 @@ std::string distinctSelectors(std::size_t blockBytes) {
 
 // `count` paragraph and character styles, each stating fonts, colours,
 // alignment, margins and line height.
-test::Bytes generatedDocument(int count) {
-    test::DocumentBuilder document;
+Bytes generatedDocument(int count) {
+    DocumentBuilder document;
     for (int i = 0; i < count; ++i) {
         char name[24];
         std::snprintf(name, sizeof name, "Style %05d", i);
         const std::u16string wide(name, name + std::char_traits<char>::length(name));
         const bool paragraph = i % 3 != 0;
-        test::StyleRecordBuilder record(wide, paragraph ? styleKind::paragraph : styleKind::character);
+        StyleRecordBuilder record(wide, paragraph ? styleKind::paragraph : styleKind::character);
         record.faceName(i % 2 == 0 ? "Arial" : "Times New Roman")
             .i16(rec::fontHeight, static_cast<std::int16_t>(-(160 + i % 200)))
             .i16(rec::fontWeight, i % 4 == 0 ? 700 : 400)
@@ -273,7 +273,7 @@ struct ExportFigures {
 };
 
 ExportFigures measureExport(const FilterCalls& filter, const Plan& plan, int styles) {
-    const test::GlobalBlock document(generatedDocument(styles));
+    const GlobalBlock document(generatedDocument(styles));
     ExportFigures figures;
     figures.memoryTime = medianSeconds(plan, [&] {
         HGLOBAL text = nullptr;

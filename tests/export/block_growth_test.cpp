@@ -9,8 +9,8 @@
 #include <string>
 
 #include "export/output_sink.h"
+#include "inspect/document_builder.h"
 #include "platform/fault_injection.h"
-#include "support/document_builder.h"
 
 namespace cssfilter::test {
 namespace {
