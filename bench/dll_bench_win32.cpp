@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <unordered_map>
 
 #include "dll_bench_system.h"
 #include "platform/win32.h"
@@ -73,6 +74,9 @@ namespace {
 struct HeapCount {
     long long live = 0;
     long long peak = 0;
+    // Sizes of the aligned blocks allocated while counting: the runtime
+    // cannot tell an aligned block's size without its alignment.
+    std::unordered_map<void*, std::size_t> aligned;
 
     void add(long long bytes) {
         live += bytes;
@@ -92,6 +96,8 @@ struct RealCalls {
     void*(__cdecl* realloc)(void*, std::size_t) = nullptr;
     void(__cdecl* free)(void*) = nullptr;
     std::size_t(__cdecl* msize)(void*) = nullptr;
+    void*(__cdecl* alignedMalloc)(std::size_t, std::size_t) = nullptr;
+    void(__cdecl* alignedFree)(void*) = nullptr;
     HGLOBAL(WINAPI* globalAlloc)(UINT, SIZE_T) = nullptr;
     HGLOBAL(WINAPI* globalReAlloc)(HGLOBAL, SIZE_T, UINT) = nullptr;
     HGLOBAL(WINAPI* globalFree)(HGLOBAL) = nullptr;
@@ -132,6 +138,24 @@ void* __cdecl countingRealloc(void* block, std::size_t size) {
 void __cdecl countingFree(void* block) {
     heapCount().add(-blockBytes(block));
     real().free(block);
+}
+
+void* __cdecl countingAlignedMalloc(std::size_t size, std::size_t alignment) {
+    void* block = real().alignedMalloc(size, alignment);
+    if (block != nullptr) {
+        heapCount().aligned[block] = size;
+        heapCount().add(static_cast<long long>(size));
+    }
+    return block;
+}
+
+void __cdecl countingAlignedFree(void* block) {
+    const auto found = heapCount().aligned.find(block);
+    if (found != heapCount().aligned.end()) {
+        heapCount().add(-static_cast<long long>(found->second));
+        heapCount().aligned.erase(found);
+    }
+    real().alignedFree(block);
 }
 
 HGLOBAL WINAPI countingGlobalAlloc(UINT flags, SIZE_T bytes) {
@@ -212,11 +236,13 @@ void writeSlot(ULONG_PTR& slot, ULONG_PTR value) {
 // timed calls never see them.
 struct HeapPeakWatch::Impl {
     HMODULE module = GetModuleHandleA("cssfilter.dll");
-    Hook hooks[7] = {
+    Hook hooks[9] = {
         hook("msvcrt.dll", "malloc", real().malloc, &countingMalloc),
         hook("msvcrt.dll", "calloc", real().calloc, &countingCalloc),
         hook("msvcrt.dll", "realloc", real().realloc, &countingRealloc),
         hook("msvcrt.dll", "free", real().free, &countingFree),
+        hook("msvcrt.dll", "_aligned_malloc", real().alignedMalloc, &countingAlignedMalloc),
+        hook("msvcrt.dll", "_aligned_free", real().alignedFree, &countingAlignedFree),
         hook("kernel32.dll", "GlobalAlloc", real().globalAlloc, &countingGlobalAlloc),
         hook("kernel32.dll", "GlobalReAlloc", real().globalReAlloc, &countingGlobalReAlloc),
         hook("kernel32.dll", "GlobalFree", real().globalFree, &countingGlobalFree),
