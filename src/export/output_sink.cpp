@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 
+#include "hostformats/block_growth.h"
 #include "hostformats/filter_error.h"
 
 namespace cssfilter {
@@ -31,6 +32,7 @@ void OutputSink::open() {
     if (outputHandleOut_ == nullptr) raise(FilterError::OutputFailed);
     outputBlock_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 1);
     if (outputBlock_ == nullptr) raise(FilterError::OutOfMemory);
+    capacity_ = 1;
 }
 
 // Makes room for `extra` more bytes and the NUL after them. Growth happens
@@ -90,17 +92,14 @@ void OutputSink::flushToFile() {
     }
 }
 
-// Grows the block by exactly the pending bytes. The old handle stays ours
-// until the reallocation succeeds, so a failure (3) never loses it; the
-// terminating zero is written rather than left to the zero-filled growth.
+// Appends the pending bytes and the terminating zero to the block, growing
+// it geometrically when they do not fit. The old handle stays ours until a
+// reallocation succeeds, so a failure (3) never loses it; the zero is
+// written rather than left to the zero-filled growth.
 void OutputSink::flushToBlock() {
-    const std::uint64_t newSize = std::uint64_t{totalWritten_} + pending_ + 1;
-    if (newSize > std::numeric_limits<std::uint32_t>::max() || newSize > std::numeric_limits<SIZE_T>::max()) {
-        raise(FilterError::OutOfMemory);
-    }
-    HGLOBAL grown = GlobalReAlloc(outputBlock_, static_cast<SIZE_T>(newSize), GMEM_MOVEABLE | GMEM_ZEROINIT);
-    if (grown == nullptr) raise(FilterError::OutOfMemory);
-    outputBlock_ = grown;
+    const std::uint64_t needed = std::uint64_t{totalWritten_} + pending_ + 1;
+    if (needed > kMaxBlockBytes) raise(FilterError::OutOfMemory);
+    if (needed > capacity_) resizeBlock(grownCapacity(capacity_, needed));
     outputLocked_ = static_cast<std::uint8_t*>(GlobalLock(outputBlock_));
     if (outputLocked_ == nullptr) raise(FilterError::OutOfMemory);
     std::memcpy(outputLocked_ + totalWritten_, buffer_.data(), pending_);
@@ -109,9 +108,20 @@ void OutputSink::flushToBlock() {
     outputLocked_ = nullptr;
 }
 
+// Reallocates the block to `bytes` (3 on failure, the block unchanged).
+void OutputSink::resizeBlock(std::uint64_t bytes) {
+    HGLOBAL resized = GlobalReAlloc(outputBlock_, static_cast<SIZE_T>(bytes), GMEM_MOVEABLE | GMEM_ZEROINIT);
+    if (resized == nullptr) raise(FilterError::OutOfMemory);
+    outputBlock_ = resized;
+    capacity_ = bytes;
+}
+
 void OutputSink::finish() {
     flush();
     if (memoryMode()) {
+        // The caller gets the text and its zero, not the spare capacity.
+        const std::uint64_t exact = std::uint64_t{totalWritten_} + 1;
+        if (capacity_ != exact) resizeBlock(exact);
         std::memcpy(outputHandleOut_, &outputBlock_, sizeof(HGLOBAL));
         outputBlock_ = nullptr;
     }

@@ -47,12 +47,14 @@ class OutputSink {
     void ruleFinished();
 
     // Moves the pending bytes to the target: one WriteFile (5 when it fails
-    // or writes short), or growing the block to totalWritten + pending + 1
-    // bytes and copying them in (3 when growing or locking fails; the block
-    // held so far stays owned and is freed at teardown).
+    // or writes short), or copying them into the block after the text so
+    // far, followed by a zero; the block grows geometrically when they do
+    // not fit (3 when growing or locking fails; the block held so far stays
+    // owned and is freed at teardown).
     void flush();
 
-    // Last flush, then in memory mode hands the block to the caller through
+    // Last flush, then in memory mode cuts the block to totalWritten + 1
+    // bytes (3 when that fails) and hands it to the caller through
     // outputHandleOut, then stores totalWritten through sizeOut when it
     // points to 4 writable bytes. Nothing reaches the caller before this.
     void finish();
@@ -69,12 +71,14 @@ class OutputSink {
     void formatted(int written);
     void flushToFile();
     void flushToBlock();
+    void resizeBlock(std::uint64_t bytes);
 
     HANDLE outputFile_;
     HGLOBAL* outputHandleOut_;
     DWORD* sizeOut_;
     HGLOBAL outputBlock_ = nullptr;
     std::uint8_t* outputLocked_ = nullptr;
+    std::uint64_t capacity_ = 0;  // bytes allocated for outputBlock_
     std::uint32_t totalWritten_ = 0;
     std::size_t pending_ = 0;
     std::vector<char> buffer_;

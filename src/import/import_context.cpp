@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "cssread/style_sheet_parser.h"
+#include "hostformats/block_growth.h"
 #include "hostformats/filter_error.h"
 #include "model/selector.h"
 
@@ -98,6 +99,8 @@ void ImportContext::run() {
 
     if (blockHeader_.recordCount != 0) {
         flushStage(Flush::Final);
+        // The caller gets usedSize bytes, not the spare capacity.
+        if (blockCapacity_ != blockHeader_.usedSize) resizeBlock(blockHeader_.usedSize);
     } else {
         blockHandle_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, styleBlock::records);
         if (blockHandle_ == nullptr) raise(FilterError::OutOfMemory);
@@ -295,24 +298,22 @@ void ImportContext::finishRecord() {
 }
 
 // Moves the staged records (all of them, or all but the one being built) to
-// the end of the block, which grows by exactly that much. Raises 3 when the
-// block cannot be allocated, grown or locked; a block held before stays
-// with the context.
+// the end of the block; a block that cannot hold them grows geometrically.
+// Raises 3 when the block cannot be allocated, grown or locked; a block held
+// before stays with the context.
 void ImportContext::flushStage(Flush kind) {
     const std::size_t n = kind == Flush::Final ? stageUsed_ : stageUsed_ - recordLength_;
     if (n == 0) return;
     const std::uint32_t usedSize = blockHeader_.usedSize;
-    if (n > UINT32_MAX - usedSize) raise(FilterError::OutOfMemory);
-    const SIZE_T newSize = static_cast<SIZE_T>(usedSize) + n;
+    const std::uint64_t newSize = std::uint64_t{usedSize} + n;
+    if (newSize > kMaxBlockBytes) raise(FilterError::OutOfMemory);
 
     if (blockHandle_ == nullptr) {
-        blockHandle_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, newSize);
+        blockHandle_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(newSize));
         if (blockHandle_ == nullptr) raise(FilterError::OutOfMemory);
-    } else {
-        // The old handle stays ours until the reallocation has succeeded.
-        const HGLOBAL grown = GlobalReAlloc(blockHandle_, newSize, GMEM_MOVEABLE | GMEM_ZEROINIT);
-        if (grown == nullptr) raise(FilterError::OutOfMemory);
-        blockHandle_ = grown;
+        blockCapacity_ = newSize;
+    } else if (newSize > blockCapacity_) {
+        resizeBlock(grownCapacity(blockCapacity_, newSize));
     }
 
     lockBlock();
@@ -327,6 +328,16 @@ void ImportContext::flushStage(Flush kind) {
     }
     stageUsed_ = recordLength_;
     recordStart_ = 0;
+}
+
+// Reallocates the block to `bytes` (3 on failure, the block unchanged: the
+// old handle stays ours until the reallocation has succeeded).
+void ImportContext::resizeBlock(std::uint64_t bytes) {
+    const HGLOBAL resized =
+        GlobalReAlloc(blockHandle_, static_cast<SIZE_T>(bytes), GMEM_MOVEABLE | GMEM_ZEROINIT);
+    if (resized == nullptr) raise(FilterError::OutOfMemory);
+    blockHandle_ = resized;
+    blockCapacity_ = bytes;
 }
 
 void ImportContext::lockBlock() {

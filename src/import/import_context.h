@@ -46,7 +46,8 @@ class ImportContext final : public RecordSink {
     // parses it, builds one record per distinct selector name and stores the
     // new style block's handle in the cell. Raises 9 for a bad cell, a failed
     // parse or an empty sheet, 1 for unusable text, 3 when the block cannot
-    // be allocated, grown or locked; the cell then holds 0 (once cleared).
+    // be allocated, grown, cut to its exact size or locked; the cell then
+    // holds 0 (once cleared).
     void run();
 
     // Diagnostics: `observer` (null: none, as in the filter's entry point) is
@@ -74,12 +75,14 @@ class ImportContext final : public RecordSink {
     void finishRecord();
     enum class Flush { Partial, Final };
     void flushStage(Flush kind);
+    void resizeBlock(std::uint64_t bytes);
     void lockBlock();
     void unlockBlock();
 
     Arguments arguments_;
     const char* inputText_ = nullptr;  // the 8-bit text being imported
     HGLOBAL blockHandle_ = nullptr;
+    std::uint64_t blockCapacity_ = 0;  // bytes allocated for blockHandle_ (at least usedSize)
     std::uint8_t* blockView_ = nullptr;
     StyleBlockHeader blockHeader_;
     RecordImage recordImage_;

@@ -29,6 +29,10 @@ int injectedGlobalMemoryFaults();
 // test can see that an operation released every block it did not hand over.
 std::size_t liveGlobalMemoryBlocks();
 
+// Number of GlobalReAlloc calls the process has made (whatever their
+// outcome), so a test can see how often an operation reallocates.
+std::size_t globalReAllocCalls();
+
 // Arms the fault for one scope and disarms it when the scope ends.
 class ScopedGlobalMemoryFault {
   public:

@@ -72,6 +72,7 @@ class GlobalHeap {
 
     HGLOBAL reallocate(HGLOBAL handle, SIZE_T bytes, UINT flags) {
         std::lock_guard<std::mutex> guard(mutex_);
+        ++reallocations_;
         if (injectFault()) return nullptr;
         auto found = blocks_.find(reinterpret_cast<std::uintptr_t>(handle));
         if (found == blocks_.end() || bytes > kMaxBlockBytes) return nullptr;
@@ -161,6 +162,11 @@ class GlobalHeap {
         return blocks_.size();
     }
 
+    std::size_t reallocations() {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return reallocations_;
+    }
+
   private:
     GlobalHeap() {
         void* region = mmap(nullptr, kHandleCells * kCellBytes, PROT_NONE,
@@ -202,6 +208,7 @@ class GlobalHeap {
     std::size_t nextCell_ = 0;
     int callsBeforeFault_ = -1;
     int faultsInjected_ = 0;
+    std::size_t reallocations_ = 0;
 };
 
 }  // namespace
@@ -273,6 +280,10 @@ int injectedGlobalMemoryFaults() {
 
 std::size_t liveGlobalMemoryBlocks() {
     return GlobalHeap::instance().liveBlocks();
+}
+
+std::size_t globalReAllocCalls() {
+    return GlobalHeap::instance().reallocations();
 }
 
 }  // namespace cssfilter::platform

@@ -1,7 +1,7 @@
 // The import driver through VN_Ex_Import on the native platform layer:
 // record order and duplicate names, the stage and its flushes compared with
-// records built one by one, name limits, UTF-16 and UTF-8 input, and every
-// allocation of the style block failing in turn.
+// records built one by one, the block's growth, name limits, UTF-16 and
+// UTF-8 input, and every allocation of the style block failing in turn.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -141,6 +141,24 @@ TEST(ImportDriver, StagedFlushesGiveTheRecordsOfAnUnlimitedStage) {
         EXPECT_EQ(readU32(result.block.data(), 0), result.block.size()) << count;
         if (count == 600) EXPECT_GT(result.block.size(), 3 * ImportContext::kStageCapacity);
     }
+}
+
+// The block grows by half at least, not by each flush: a block of twenty
+// and more stages is reallocated a few times (once per flush when it grew
+// by exactly what was flushed) and handed over at exactly usedSize bytes.
+TEST(ImportDriver, TheBlockGrowsGeometricallyAndIsHandedOverAtItsExactSize) {
+    const std::string css = manyRules(2000);
+    const std::size_t before = platform::globalReAllocCalls();
+    const ImportResult result = importText(css);
+    const std::size_t reallocations = platform::globalReAllocCalls() - before;
+    ASSERT_EQ(result.code, kOk);
+    const std::size_t stages = result.block.size() / ImportContext::kStageCapacity;
+    ASSERT_GE(stages, 20u);
+    EXPECT_LE(reallocations, 12u) << stages << " stages";
+    EXPECT_EQ(readU32(result.block.data(), 0), result.block.size());
+    const DecodedStyleBlock decoded = decodeStyleBlock(result.block.data(), result.block.size());
+    EXPECT_EQ(decoded.records.size(), decoded.recordCount);
+    EXPECT_TRUE(decoded.problems.empty()) << decoded.problems.front();
 }
 
 TEST(ImportDriver, ARecordLargerThanTheStageIsStagedWhole) {

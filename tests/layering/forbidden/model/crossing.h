@@ -1,12 +1,13 @@
 // A model header that reaches across the layers: the include check refuses
-// every include here but the first two.
-#include <cssfilter.h>
-#include <import/import_context.h>
-
+// every include here but the first two. The order is the one the test's
+// expected messages follow, so the formatter leaves it alone.
+// clang-format off
 #include <vector>
-
-#include "../export/output_sink.h"
-#include "export/export_context.h"
-#include "inspect/sheet_dump.h"
-#include "platform/win32.h"
 #include "vocab/keywords.h"
+#include "export/export_context.h"
+#include "../export/output_sink.h"
+#include "platform/win32.h"
+#include "inspect/sheet_dump.h"
+#include <import/import_context.h>
+#include <cssfilter.h>
+// clang-format on

@@ -1,0 +1,444 @@
+// The filter measured as a host sees it: every call goes through the
+// exported VN_Ex_Import and VN_Ex_Export (under Windows the DLL loaded by
+// ordinal, natively the linked library) and one table is printed:
+//   - import per corpus file: MB/s, records, style block bytes and the peak
+//     heap use beyond the returned block; the concatenated corpus; one sheet
+//     at 1x and 10x, and sheets of distinct selectors giving a ~1 MB and a
+//     ~50 MB style block (linearity in the text and in the block);
+//   - export of 1,000 to 65,535 generated styles, to memory and to a file;
+//   - a yardstick measured in the same run on the same bytes: a byte-at-a-
+//     time loop counting braces outside comments and strings. Every rate is
+//     also given as a multiple of the yardstick's rate, which factors out
+//     how fast (and how busy) the machine is.
+// Each time is the median of several calls; the heap figures come from
+// calls of their own, outside the timed ones (HeapPeakWatch).
+// Usage: dll_bench [--quick] [corpus-dir]; --quick makes one call per
+// figure on small inputs, to check that the program runs and prints its
+// table.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "dll_bench_system.h"
+#include "hostformats/hostrecords.h"
+#include "inspect/document_builder.h"
+#include "platform/win32.h"
+#include "support/test_system.h"
+
+namespace cssfilter::bench {
+namespace {
+
+// How much to measure. Each figure is the median of at least minRuns calls,
+// more while the calls so far took less than budgetSeconds, at most maxRuns.
+struct Plan {
+    int minRuns = 3;
+    int maxRuns = 25;
+    double budgetSeconds = 0.5;
+    std::size_t smallBlock = 1000000;  // bytes of style block of the distinct-selector sheets
+    std::size_t largeBlock = 50000000;
+    std::vector<int> exportStyles{1000, 10000, 30000, 65535};
+};
+
+Plan quickPlan() {
+    Plan plan;
+    plan.minRuns = 1;
+    plan.maxRuns = 1;
+    plan.budgetSeconds = 0;
+    plan.smallBlock = 10000;
+    plan.largeBlock = 100000;
+    plan.exportStyles = {10, 100};
+    return plan;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+template <typename Call>
+double medianSeconds(const Plan& plan, Call call) {
+    std::vector<double> times;
+    double total = 0;
+    while (static_cast<int>(times.size()) < plan.maxRuns &&
+           (static_cast<int>(times.size()) < plan.minRuns || total < plan.budgetSeconds)) {
+        const double took = call();
+        times.push_back(took);
+        total += took;
+    }
+    return median(times);
+}
+
+// Peak heap use of the filter during `call`, over what it held before.
+template <typename Call>
+std::size_t peakHeapUse(Call call) {
+    HeapPeakWatch watch;
+    call();
+    return watch.stop();
+}
+
+double megabytes(std::size_t bytes) {
+    return static_cast<double>(bytes) / 1e6;
+}
+
+// The yardstick: braces outside comments and strings, one byte at a time.
+std::size_t countBraces(const std::string& text) {
+    enum class State { Plain, Slash, Comment, CommentStar, String, StringEscape };
+    State state = State::Plain;
+    char quote = 0;
+    std::size_t braces = 0;
+    for (const char c : text) {
+        switch (state) {
+            case State::Plain:
+            case State::Slash:
+                if (state == State::Slash && c == '*') {
+                    state = State::Comment;
+                    break;
+                }
+                state = State::Plain;
+                if (c == '{' || c == '}') {
+                    ++braces;
+                } else if (c == '/') {
+                    state = State::Slash;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                    state = State::String;
+                }
+                break;
+            case State::Comment:
+                if (c == '*') state = State::CommentStar;
+                break;
+            case State::CommentStar:
+                state = c == '/' ? State::Plain : (c == '*' ? State::CommentStar : State::Comment);
+                break;
+            case State::String:
+                if (c == '\\') {
+                    state = State::StringEscape;
+                } else if (c == quote) {
+                    state = State::Plain;
+                }
+                break;
+            case State::StringEscape:
+                state = State::String;
+                break;
+        }
+    }
+    return braces;
+}
+
+// MB/s of the yardstick on `text`.
+double yardstickRate(const Plan& plan, const std::string& text) {
+    volatile std::size_t sink = 0;
+    const double time = medianSeconds(plan, [&] {
+        const double start = seconds();
+        sink = sink + countBraces(text);
+        return seconds() - start;
+    });
+    return megabytes(text.size()) / time;
+}
+
+struct ImportFigures {
+    int code = 0;
+    double time = 0;  // seconds per call
+    double rate = 0;  // MB/s of text
+    std::uint32_t records = 0;
+    std::size_t blockBytes = 0;
+    std::size_t beyondBlock = 0;  // peak heap use during the call minus the block
+};
+
+ImportFigures measureImport(const FilterCalls& filter, const Plan& plan, const std::string& text) {
+    ImportFigures figures;
+    figures.time = medianSeconds(plan, [&] {
+        HGLOBAL block = nullptr;
+        const double start = seconds();
+        figures.code = filter.exImport(0, 0, text.c_str(), &block, 0, 0);
+        const double took = seconds() - start;
+        if (block != nullptr) GlobalFree(block);
+        return took;
+    });
+    figures.rate = megabytes(text.size()) / figures.time;
+
+    HGLOBAL block = nullptr;
+    const std::size_t peak = peakHeapUse([&] { filter.exImport(0, 0, text.c_str(), &block, 0, 0); });
+    if (block != nullptr) {
+        figures.blockBytes = GlobalSize(block);
+        const auto* bytes = static_cast<const std::uint8_t*>(GlobalLock(block));
+        if (bytes != nullptr && figures.blockBytes >= styleBlock::records) {
+            figures.records = readU32(bytes, styleBlock::recordCount);
+        }
+        GlobalUnlock(block);
+        GlobalFree(block);
+    }
+    figures.beyondBlock = peak > figures.blockBytes ? peak - figures.blockBytes : 0;
+    return figures;
+}
+
+void printImportHeading(std::FILE* out) {
+    std::fprintf(out, "%-34s %9s %8s %7s %8s %10s %10s %8s\n", "import", "text KB", "MB/s", "x yard",
+                 "records", "block KB", "beyond KB", "/ text");
+}
+
+void printImportRow(std::FILE* out, const char* name, const std::string& text, const ImportFigures& figures,
+                    double yard) {
+    if (figures.code != 0) {
+        std::fprintf(out, "%-34s %9.1f   failed with %d\n", name, static_cast<double>(text.size()) / 1024,
+                     figures.code);
+        std::fflush(out);
+        return;
+    }
+    std::fprintf(out, "%-34s %9.1f %8.1f %7.3f %8u %10.1f %10.1f %8.2f\n", name,
+                 static_cast<double>(text.size()) / 1024, figures.rate, figures.rate / yard, figures.records,
+                 static_cast<double>(figures.blockBytes) / 1024,
+                 static_cast<double>(figures.beyondBlock) / 1024,
+                 static_cast<double>(figures.beyondBlock) / static_cast<double>(text.size()));
+    std::fflush(out);
+}
+
+struct Input {
+    std::string name;
+    std::string text;
+};
+
+// The .css files of `directory`, sorted by name.
+std::vector<Input> readCorpus(const std::string& directory) {
+    std::vector<Input> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".css") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files.push_back({entry.path().filename().string(), std::string((std::istreambuf_iterator<char>(in)),
+                                                                       std::istreambuf_iterator<char>())});
+    }
+    std::sort(files.begin(), files.end(), [](const Input& a, const Input& b) { return a.name < b.name; });
+    return files;
+}
+
+// Rules of distinct class selectors, each giving one record of about 300
+// bytes, so the style block grows with the text.
+std::string distinctSelectors(std::size_t blockBytes) {
+    std::string text;
+    const std::size_t rules = blockBytes / 300;
+    char rule[64];
+    for (std::size_t i = 0; i < rules; ++i) {
+        std::snprintf(rule, sizeof rule, ".c%zu { color: #%06zx; font-weight: bold }\n", i, i & 0xFFFFFF);
+        text += rule;
+    }
+    return text;
+}
+
+// `count` paragraph and character styles, each stating fonts, colours,
+// alignment, margins and line height.
+Bytes generatedDocument(int count) {
+    DocumentBuilder document;
+    for (int i = 0; i < count; ++i) {
+        char name[24];
+        std::snprintf(name, sizeof name, "Style %05d", i);
+        const std::u16string wide(name, name + std::char_traits<char>::length(name));
+        const bool paragraph = i % 3 != 0;
+        StyleRecordBuilder record(wide, paragraph ? styleKind::paragraph : styleKind::character);
+        record.faceName(i % 2 == 0 ? "Arial" : "Times New Roman")
+            .i16(rec::fontHeight, static_cast<std::int16_t>(-(160 + i % 200)))
+            .i16(rec::fontWeight, i % 4 == 0 ? 700 : 400)
+            .u8(rec::italic, i % 5 == 0 ? 1 : 0)
+            .u32(rec::textColor, static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF)
+            .u32(rec::backColor, i % 7 == 0 ? 0x00FFFFEE : hostColor::none)
+            .u16(rec::listType, 1);
+        if (paragraph) {
+            record.u16(rec::paraFlags, static_cast<std::uint16_t>((i % 4) << 14))
+                .i16(rec::leftIndent, static_cast<std::int16_t>(i % 720))
+                .i16(rec::spaceBefore, 120)
+                .i16(rec::spaceAfter, static_cast<std::int16_t>(i % 240))
+                .u16(rec::lineSpacing, i % 2 == 0 ? 100 : 0x8000 | 280);
+        } else {
+            record.charMask(0x1BF);
+        }
+        document.style(record);
+    }
+    return document.bytes();
+}
+
+struct ExportFigures {
+    int code = 0;
+    double memoryTime = 0;
+    double fileTime = 0;
+    DWORD cssBytes = 0;
+    std::size_t beyondBlock = 0;  // memory mode: peak heap use minus the returned block
+};
+
+ExportFigures measureExport(const FilterCalls& filter, const Plan& plan, int styles) {
+    const GlobalBlock document(generatedDocument(styles));
+    ExportFigures figures;
+    figures.memoryTime = medianSeconds(plan, [&] {
+        HGLOBAL text = nullptr;
+        const double start = seconds();
+        figures.code =
+            filter.exExport(document.handle(), INVALID_HANDLE_VALUE, &text, nullptr, &figures.cssBytes);
+        const double took = seconds() - start;
+        if (text != nullptr) GlobalFree(text);
+        return took;
+    });
+    test::TempFile file;
+    figures.fileTime = medianSeconds(plan, [&] {
+        file.seek(0);
+        const double start = seconds();
+        const int code = filter.exExport(document.handle(), file.handle(), nullptr, nullptr, nullptr);
+        if (code != 0) figures.code = code;
+        return seconds() - start;
+    });
+
+    HGLOBAL text = nullptr;
+    const std::size_t peak = peakHeapUse(
+        [&] { filter.exExport(document.handle(), INVALID_HANDLE_VALUE, &text, nullptr, nullptr); });
+    const std::size_t blockBytes = text != nullptr ? GlobalSize(text) : 0;
+    if (text != nullptr) GlobalFree(text);
+    figures.beyondBlock = peak > blockBytes ? peak - blockBytes : 0;
+    return figures;
+}
+
+// One import of every file at once, not measured: the process's heaps grow
+// to hold it, so the first rows do not pay for that growth and later ones
+// do not profit from it.
+void warmUp(const FilterCalls& filter, const std::vector<Input>& corpus) {
+    std::string concatenated;
+    for (const Input& file : corpus) concatenated += file.text + "\n";
+    HGLOBAL block = nullptr;
+    filter.exImport(0, 0, concatenated.c_str(), &block, 0, 0);
+    if (block != nullptr) GlobalFree(block);
+}
+
+void importCorpus(std::FILE* out, const FilterCalls& filter, const Plan& plan,
+                  const std::vector<Input>& corpus) {
+    printImportHeading(out);
+    // The medians count the files that import with result 0.
+    std::vector<double> rates;
+    std::vector<double> ratios;
+    for (const Input& file : corpus) {
+        const double yard = yardstickRate(plan, file.text);
+        const ImportFigures figures = measureImport(filter, plan, file.text);
+        printImportRow(out, file.name.c_str(), file.text, figures, yard);
+        if (figures.code != 0) continue;
+        rates.push_back(figures.rate);
+        ratios.push_back(figures.rate / yard);
+    }
+    std::fprintf(out, "%-34s %9s %8.1f %7.3f   (%zu of %zu files)\n", "median over the files", "",
+                 median(rates), median(ratios), rates.size(), corpus.size());
+}
+
+// Returns the yardstick's rate on the concatenated corpus, which the export
+// ratios use.
+double importLinearity(std::FILE* out, const FilterCalls& filter, const Plan& plan,
+                       const std::vector<Input>& corpus) {
+    std::string concatenated;
+    for (const Input& file : corpus) concatenated += file.text + "\n";
+    const double concatenatedYard = yardstickRate(plan, concatenated);
+    printImportRow(out, "concatenated corpus", concatenated, measureImport(filter, plan, concatenated),
+                   concatenatedYard);
+
+    // Linearity in the text: repeated names add no records, so this is
+    // reading and the cascade.
+    const Input& sheet = corpus.front();
+    const std::string onceText = sheet.text + "\n";
+    std::string tenTimes;
+    for (int i = 0; i < 10; ++i) tenTimes += onceText;
+    const ImportFigures once = measureImport(filter, plan, onceText);
+    const ImportFigures ten = measureImport(filter, plan, tenTimes);
+    printImportRow(out, (sheet.name + " 1x").c_str(), onceText, once, yardstickRate(plan, onceText));
+    printImportRow(out, (sheet.name + " 10x").c_str(), tenTimes, ten, yardstickRate(plan, tenTimes));
+
+    // Linearity in the style block.
+    const std::string smallText = distinctSelectors(plan.smallBlock);
+    const std::string largeText = distinctSelectors(plan.largeBlock);
+    const ImportFigures small = measureImport(filter, plan, smallText);
+    const ImportFigures large = measureImport(filter, plan, largeText);
+    char label[64];
+    std::snprintf(label, sizeof label, "distinct selectors, ~%g MB block", megabytes(plan.smallBlock));
+    printImportRow(out, label, smallText, small, yardstickRate(plan, smallText));
+    std::snprintf(label, sizeof label, "distinct selectors, ~%g MB block", megabytes(plan.largeBlock));
+    printImportRow(out, label, largeText, large, yardstickRate(plan, largeText));
+    auto perBlockByte = [](const ImportFigures& figures) {
+        return figures.blockBytes == 0 ? 0 : figures.time / static_cast<double>(figures.blockBytes);
+    };
+    std::fprintf(
+        out, "time per byte of text, 10x against 1x: %.2f; per byte of block, large against small: %.2f\n\n",
+        once.rate / ten.rate, perBlockByte(large) / perBlockByte(small));
+    return concatenatedYard;
+}
+
+void exportStyles(std::FILE* out, const FilterCalls& filter, const Plan& plan, double yard) {
+    std::fprintf(out, "%-12s %7s %10s %12s %7s %12s %7s %10s\n", "export", "styles", "CSS KB", "memory st/s",
+                 "x yard", "file st/s", "x yard", "beyond KB");
+    std::vector<ExportFigures> exports;
+    for (const int styles : plan.exportStyles) {
+        const ExportFigures figures = measureExport(filter, plan, styles);
+        exports.push_back(figures);
+        if (figures.code != 0) {
+            std::fprintf(out, "%-12s %7d   failed with %d\n", "generated", styles, figures.code);
+            continue;
+        }
+        const double cssMegabytes = megabytes(figures.cssBytes);
+        std::fprintf(out, "%-12s %7d %10.1f %12.0f %7.3f %12.0f %7.3f %10.1f\n", "generated", styles,
+                     static_cast<double>(figures.cssBytes) / 1024, styles / figures.memoryTime,
+                     cssMegabytes / figures.memoryTime / yard, styles / figures.fileTime,
+                     cssMegabytes / figures.fileTime / yard, static_cast<double>(figures.beyondBlock) / 1024);
+        std::fflush(out);
+    }
+    const double first = plan.exportStyles.front();
+    const double last = plan.exportStyles.back();
+    std::fprintf(
+        out,
+        "time per style, %d against %d styles: memory %.2f, file %.2f (export \"x yard\": MB/s of CSS\n"
+        "against the yardstick on the concatenated corpus)\n",
+        plan.exportStyles.back(), plan.exportStyles.front(),
+        exports.back().memoryTime / last / (exports.front().memoryTime / first),
+        exports.back().fileTime / last / (exports.front().fileTime / first));
+}
+
+int run(const Plan& plan, const std::string& corpusDirectory) {
+    std::FILE* out = tableOutput();
+    FilterCalls filter;
+    if (!loadFilter(filter)) {
+        std::fprintf(stderr, "cannot load the filter (%s)\n", filterDescription());
+        return 2;
+    }
+    const std::vector<Input> corpus = readCorpus(corpusDirectory);
+    if (corpus.empty()) {
+        std::fprintf(stderr, "no .css files in %s\n", corpusDirectory.c_str());
+        return 2;
+    }
+
+    std::fprintf(out, "filter: %s\nheap figure: %s\n", filterDescription(), heapDescription());
+    std::fprintf(
+        out,
+        "times: median of %d to %d calls, after one import of the concatenated corpus (so every row\n"
+        "finds the heaps grown as a host's would be); \"x yard\": the rate as a multiple of the\n"
+        "yardstick's (braces outside comments and strings counted one byte at a time) on the same\n"
+        "bytes; \"beyond KB\": peak heap use during the call minus the returned block, \"/ text\" that\n"
+        "per byte of text\n\n",
+        plan.minRuns, plan.maxRuns);
+    warmUp(filter, corpus);
+    importCorpus(out, filter, plan, corpus);
+    const double yard = importLinearity(out, filter, plan, corpus);
+    exportStyles(out, filter, plan, yard);
+    std::fflush(out);
+    return 0;
+}
+
+}  // namespace
+}  // namespace cssfilter::bench
+
+int main(int argc, char** argv) {
+    cssfilter::bench::Plan plan;
+    int first = 1;
+    if (argc > first && std::strcmp(argv[first], "--quick") == 0) {
+        plan = cssfilter::bench::quickPlan();
+        ++first;
+    }
+    return cssfilter::bench::run(plan, argc > first ? argv[first] : CSSFILTER_CORPUS_DIR);
+}
