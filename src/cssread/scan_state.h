@@ -39,9 +39,6 @@ class ScanListener {
 // turns it into a failed end of input. Never leaves the Scanner.
 struct ScanBufferOverflow {};
 
-// A scanning context: one of the start conditions of scanner.l.
-using ScanContext = int;
-
 struct ScanState {
     ParsePool* pool = nullptr;
     EndOfInputHook* hook = nullptr;
