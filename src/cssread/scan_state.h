@@ -73,6 +73,9 @@ bool closeSkippedBlock(ScanState& state);
 // position.
 std::size_t scannedTokenStart(void* scanner);
 std::size_t scannedTokenEnd(void* scanner);
+// flex's current start condition (0 before the first byte, then the
+// contexts in the order scanner.l declares them).
+int scannedStartCondition(void* scanner);
 
 // Runs the end-of-input hook; returns 0, the end-of-input token.
 int reachEndOfInput(ScanState& state);

@@ -49,6 +49,8 @@ class Scanner {
     // and after an overflow. Cheap, but only ever asked for by an observer.
     std::size_t tokenStart() const;
     std::size_t tokenEnd() const;
+    // Comparisons with the in-place scanner: flex's start condition.
+    int startCondition() const { return scanner_ == nullptr ? 0 : scannedStartCondition(scanner_); }
     // Diagnostics: `listener` (may be null) is told of skipped bytes and
     // unknown at-rules.
     void listen(ScanListener* listener) { state_.listener = listener; }
