@@ -418,7 +418,11 @@ std::string longToken(Random& random) {
     }
 }
 
+// Each piece of a fragment is drawn in its own statement, so the draws come
+// in the same order whatever the compiler (the order in which operands of one
+// expression are evaluated is unspecified).
 std::string fragment(Random& random) {
+    std::string out;
     switch (random.below(16)) {
         case 0:
         case 1:
@@ -430,7 +434,10 @@ std::string fragment(Random& random) {
         case 5:
             return random.pick(kBlanks);
         case 6:
-            return number(random) + randomCase(random, random.pick(kUnits)) + random.pick(kAfterUnit);
+            out = number(random);
+            out += randomCase(random, random.pick(kUnits));
+            out += random.pick(kAfterUnit);
+            return out;
         case 7:
             return quoted(random);
         case 8:
@@ -441,14 +448,24 @@ std::string fragment(Random& random) {
             return std::string(1, static_cast<char>(1 + random.below(0x7f)));
         case 11: {
             const char* heads[] = {"url(", "URL( ", "url(\"", "url('", "rgb(", "RGB( "};
-            return random.pick(heads) + fragment(random) + (random.chance(3) ? "" : ")");
+            out = random.pick(heads);
+            out += fragment(random);
+            if (!random.chance(3)) out += ")";
+            return out;
         }
-        case 12:
-            return "#" + std::string("0123456789abcdefABCDEFg").substr(random.below(16), 1 + random.below(7));
+        case 12: {
+            const std::size_t first = random.below(16);
+            const std::size_t digits = 1 + random.below(7);
+            return "#" + std::string("0123456789abcdefABCDEFg").substr(first, digits);
+        }
         case 13:
-            return "!" + std::string(random.pick(kBlanks)) + randomCase(random, "important");
+            out = std::string("!") + random.pick(kBlanks);
+            out += randomCase(random, "important");
+            return out;
         case 14:
-            return "/*" + fragment(random) + (random.chance(4) ? "" : "*/");
+            out = "/*" + fragment(random);
+            if (!random.chance(4)) out += "*/";
+            return out;
         default:
             return "@" + randomCase(random, random.pick(kWords));
     }
@@ -469,8 +486,10 @@ std::string generated(Random& random) {
                 out += randomCase(random, random.pick(kProperties));
                 out += random.chance(2) ? ": " : ":";
                 const std::size_t values = 1 + random.below(6);
-                for (std::size_t v = 0; v < values; ++v)
-                    out += fragment(random) + (random.chance(2) ? " " : "");
+                for (std::size_t v = 0; v < values; ++v) {
+                    out += fragment(random);
+                    if (random.chance(2)) out += " ";
+                }
                 if (!random.chance(5)) out += ";";
             }
             if (!random.chance(6)) out += "}";
@@ -480,7 +499,10 @@ std::string generated(Random& random) {
             if (random.chance(3)) out += " ";
         }
     }
-    if (random.chance(200)) out.insert(random.below(out.size() + 1), longToken(random));
+    if (random.chance(200)) {
+        const std::size_t at = random.below(out.size() + 1);
+        out.insert(at, longToken(random));
+    }
     // A NUL cuts the text where the scanners see it.
     if (random.chance(4)) out.insert(random.below(out.size() + 1), 1, '\0');
     return out;
