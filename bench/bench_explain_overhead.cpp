@@ -26,7 +26,6 @@ class CountingObserver final : public ImportObserver, public ParseObserver, publ
     void propertyRead(PropertyId) override { ++events; }
     void recordFinished(const BorrowedDeclarationList*) override { ++events; }
     void reduced(int) override { ++events; }
-    std::string* echoCapture() override { return &echoed; }
     ScanListener* scanListener() override { return this; }
     void unknownProperty(const char*, const Declaration*) override { ++events; }
     void valuelessDeclaration(const char*) override { ++events; }
@@ -34,7 +33,6 @@ class CountingObserver final : public ImportObserver, public ParseObserver, publ
     void atRuleSkipped(std::size_t, std::size_t) override { ++events; }
 
     std::size_t events = 0;
-    std::string echoed;
 };
 
 std::size_t importObserved(const std::string& text, CountingObserver& observer) {

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes, as one NUL-terminated CSS text, to the front end.
-// The parse must never fail on input this short: only a token longer than the
-// scanner's buffer can fail it, and the stacks never get deep.
+// The parse must never fail on input this short: tokens of any length are
+// read, and the stacks never get deep.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

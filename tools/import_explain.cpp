@@ -164,10 +164,9 @@ std::string ImportExplain::report() const {
         return out;
     }
     if (parseResult_ != 0) {
-        out +=
-            "; the parse failed (" +
-            std::string(parseResult_ == 2 ? "its stacks were exhausted" : "a token did not fit the buffer") +
-            "), so the import fails";
+        out += "; the parse failed (" +
+               std::string(parseResult_ == 2 ? "its stacks were exhausted" : "it was aborted") +
+               "), so the import fails";
     }
     out += "\n";
 

@@ -23,7 +23,6 @@ const char* text(const void* value) {
 ParseActions::ParseActions(StyleSheet& styleSheet, ParsePool& pool, ParseObserver* observer)
     : sheet_(styleSheet), pool_(pool), observer_(observer), scanner_(pool, this) {
     if (observer_ != nullptr) {
-        scanner_.captureEcho(observer_->echoCapture());
         scanner_.listen(observer_->scanListener());
         observer_->scanning(scanner_);
     }

@@ -17,15 +17,14 @@
 namespace cssfilter {
 
 // Test and diagnostics hook: told of every reduction (by rule number) and
-// every growth of the parse stacks; may collect the echoed unmatched bytes
-// instead of stdout. A diagnostic is also given the scanner (to ask where
-// the current token lies), told of unknown property names, and may listen to
-// the scanner's skips. The parse is the same with or without an observer.
+// every growth of the parse stacks. A diagnostic is also given the scanner
+// (to ask where the current token lies), told of unknown property names, and
+// may listen to the scanner's skips. The parse is the same with or without
+// an observer.
 class ParseObserver {
   public:
     virtual void reduced(int rule) {}
     virtual void stackGrown(std::size_t bytes) {}
-    virtual std::string* echoCapture() { return nullptr; }
     // Once, before the first token: the scanner of this parse.
     virtual void scanning(const Scanner& scanner) {}
     virtual ScanListener* scanListener() { return nullptr; }

@@ -24,7 +24,7 @@ class EndOfInputHook {
 // its input: diagnostics only, the scan is the same with or without one.
 class ScanListener {
   public:
-    // An unmatched byte (echoed) at `offset`.
+    // An unmatched byte at `offset`, skipped.
     virtual void unmatchedByte(std::size_t offset, char byte) = 0;
     // An unknown at-rule skipped from `start` up to (not including) `end`:
     // its ";" or closing "}", or the end of the input.
@@ -34,30 +34,24 @@ class ScanListener {
     ~ScanListener() = default;
 };
 
-// Thrown when the text examined for one token would not fit in the scan
-// buffer (or flex reports any other fatal condition); Scanner::nextToken
-// turns it into a failed end of input. Never leaves the Scanner.
-struct ScanBufferOverflow {};
-
 struct ScanState {
     ParsePool* pool = nullptr;
     EndOfInputHook* hook = nullptr;
-    std::string input;                   // the input copy, without a terminating NUL
-    std::size_t readPosition = 0;        // next byte of the copy to move into the buffer
-    int commentReturn = 0;               // start condition a comment resumes
-    int skipDepth = 0;                   // braces open in a skipped at-rule; saturates
-    std::string* echoCapture = nullptr;  // tests: collects echoed bytes instead of stdout
-    ScanListener* listener = nullptr;    // diagnostics: told of skipped bytes and at-rules
-    std::size_t skipStart = 0;           // offset of the skipped at-rule (kept only for a listener)
+    std::string input;                 // the input copy, without a terminating NUL
+    std::size_t readPosition = 0;      // next byte of the copy to move into the buffer
+    int commentReturn = 0;             // start condition a comment resumes
+    int skipDepth = 0;                 // braces open in a skipped at-rule; saturates
+    ScanListener* listener = nullptr;  // diagnostics: told of skipped bytes and at-rules
+    std::size_t skipStart = 0;         // offset of the skipped at-rule (kept only for a listener)
 };
 
-// Moves the next piece of the input copy (at most 8,192 bytes and at most
-// maxSize) into the buffer; returns its length, 0 at the end of the copy.
-int readInput(ScanState& state, char* buffer, int maxSize);
-
-// Copies an unmatched byte to standard output (buffered, never flushed, a
-// failed write ignored), or to the capture string when one is set.
-void echoUnmatched(ScanState& state, char byte);
+// Moves the next piece of the input copy into the buffer, at most maxSize
+// bytes (its free room) and at most 8,192 or half of `bufferSize`, whichever
+// is more: once the buffer has grown for a long token, each refill brings
+// about as much as the token already holds, so the rescan of the token flex
+// makes after each refill stays proportional to the bytes read and a long
+// token costs linear time. Returns the length, 0 at the end.
+int readInput(ScanState& state, char* buffer, int maxSize, int bufferSize);
 
 // Skip-depth bookkeeping of an unknown at-rule: starts at 0, "{" adds one
 // (saturating at INT_MAX), "}" takes one; closeSkippedBlock is true when the
@@ -80,7 +74,9 @@ int scannedStartCondition(void* scanner);
 // Runs the end-of-input hook; returns 0, the end-of-input token.
 int reachEndOfInput(ScanState& state);
 
-// flex's fatal error: never returns, never exits.
+// flex's fatal error: throws std::runtime_error, never exits. Memory failures
+// are thrown as std::bad_alloc by the pool before flex sees them, and the
+// other fatal conditions cannot arise with these rules.
 [[noreturn]] void scannerFailure(const char* message);
 
 }  // namespace cssfilter

@@ -2,21 +2,25 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 #include "cssread/parse_pool.h"
 #include "cssread/scanner_lex.h"
 
 // flex's memory hooks (noyyalloc, noyyrealloc, noyyfree): every block comes
-// from the parse's pool. The buffer is never enlarged: a token that does not
-// fit in it fails the scan instead.
+// from the parse's pool. flex grows its buffer by doubling an int; a buffer
+// beyond INT_MAX / 2 bytes would make the next doubling overflow, so that
+// growth is refused as an allocation failure.
 void* cssscan_alloc(yy_size_t size, yyscan_t scanner) {
     return cssscan_get_extra(scanner)->pool->allocate(size);
 }
 
-void* cssscan_realloc(void*, yy_size_t, yyscan_t) {
-    throw cssfilter::ScanBufferOverflow();
+void* cssscan_realloc(void* block, yy_size_t size, yyscan_t scanner) {
+    constexpr yy_size_t kEndMarkers = 2;
+    if (size > static_cast<yy_size_t>(INT_MAX / 2) + kEndMarkers) throw std::bad_alloc();
+    return cssscan_get_extra(scanner)->pool->reallocate(block, size);
 }
 
 void cssscan_free(void* block, yyscan_t scanner) {
@@ -31,21 +35,14 @@ constexpr int kReadPiece = 8192;
 
 }  // namespace
 
-int readInput(ScanState& state, char* buffer, int maxSize) {
+int readInput(ScanState& state, char* buffer, int maxSize, int bufferSize) {
     const std::size_t left = state.input.size() - state.readPosition;
-    const std::size_t room = static_cast<std::size_t>(std::clamp(maxSize, 0, kReadPiece));
+    const int piece = std::max(kReadPiece, bufferSize / 2);
+    const std::size_t room = static_cast<std::size_t>(std::clamp(maxSize, 0, piece));
     const std::size_t count = std::min(left, room);
     std::memcpy(buffer, state.input.data() + state.readPosition, count);
     state.readPosition += count;
     return static_cast<int>(count);
-}
-
-void echoUnmatched(ScanState& state, char byte) {
-    if (state.echoCapture != nullptr) {
-        state.echoCapture->push_back(byte);
-        return;
-    }
-    static_cast<void>(std::fputc(static_cast<unsigned char>(byte), stdout));
 }
 
 void startSkippedAtRule(ScanState& state) {
@@ -66,8 +63,8 @@ int reachEndOfInput(ScanState& state) {
     return 0;
 }
 
-void scannerFailure(const char*) {
-    throw ScanBufferOverflow();
+void scannerFailure(const char* message) {
+    throw std::runtime_error(message);
 }
 
 Scanner::Scanner(ParsePool& pool, EndOfInputHook* hook) {
@@ -91,7 +88,6 @@ bool Scanner::setInput(const char* text) {
     state_.readPosition = 0;
     state_.commentReturn = 0;
     state_.skipDepth = 0;
-    overflowed_ = false;
     yyscan_t created = nullptr;
     if (cssscan_lex_init_extra(&state_, &created) != 0) throw std::bad_alloc();
     scanner_ = created;
@@ -100,42 +96,33 @@ bool Scanner::setInput(const char* text) {
 
 int Scanner::nextToken() {
     if (scanner_ == nullptr) return 0;
-    if (!overflowed_) {
-        try {
-            return cssscan_lex(scanner_);
-        } catch (const ScanBufferOverflow&) {
-            // flex's state is unusable now: nothing is scanned again until the
-            // next input, and the parser sees an end of input.
-            overflowed_ = true;
-        }
-    }
-    return reachEndOfInput(state_);
+    return cssscan_lex(scanner_);
 }
 
 const char* Scanner::tokenText() const {
-    if (scanner_ == nullptr || overflowed_) return "";
+    if (scanner_ == nullptr) return "";
     return cssscan_get_text(scanner_);
 }
 
 std::size_t Scanner::tokenLength() const {
-    if (scanner_ == nullptr || overflowed_) return 0;
+    if (scanner_ == nullptr) return 0;
     return static_cast<std::size_t>(cssscan_get_leng(scanner_));
 }
 
 std::size_t Scanner::tokenStart() const {
-    if (scanner_ == nullptr || overflowed_) return state_.input.size();
+    if (scanner_ == nullptr) return state_.input.size();
     return scannedTokenStart(scanner_);
 }
 
 std::size_t Scanner::tokenEnd() const {
-    if (scanner_ == nullptr || overflowed_) return state_.input.size();
+    if (scanner_ == nullptr) return state_.input.size();
     return scannedTokenEnd(scanner_);
 }
 
-std::vector<ScannedToken> scanTokens(const char* text, std::string* echoed) {
+std::vector<ScannedToken> scanTokens(const char* text, ScanListener* listener) {
     ParsePool pool;
     Scanner scanner(pool, nullptr);
-    scanner.captureEcho(echoed);
+    scanner.listen(listener);
     std::vector<ScannedToken> tokens;
     if (!scanner.setInput(text)) return tokens;
     for (int kind = scanner.nextToken(); kind != 0; kind = scanner.nextToken())

@@ -28,25 +28,19 @@ class Scanner {
 
     // Scans the next token: its kind (a character code or a TOK_ value of
     // grammar_parse.h), 0 at the end of the input and on every later call;
-    // each end runs the end-of-input hook. A token that does not fit in the
-    // buffer's 16,383 usable bytes together with its byte of look-ahead ends
-    // the input there and marks the scan as overflowed. Throws std::bad_alloc
-    // if the buffer cannot be allocated.
+    // each end runs the end-of-input hook. The buffer grows for a token
+    // longer than it, so a token of any length is read. Throws std::bad_alloc
+    // when the buffer cannot be allocated or grown; the scan is over then.
     int nextToken();
     // The NUL-terminated text of the token just returned; valid until the
-    // next call of nextToken. Empty after an overflow.
+    // next call of nextToken.
     const char* tokenText() const;
-    // The length of that text (0 after an overflow).
+    // The length of that text.
     std::size_t tokenLength() const;
-    // True once a token has exceeded the buffer.
-    bool overflowed() const { return overflowed_; }
-
-    // Tests: collect the echoed unmatched bytes in `sink` instead of stdout.
-    void captureEcho(std::string* sink) { state_.echoCapture = sink; }
 
     // Diagnostics: offsets into the input of the first byte of the token just
-    // returned and of the byte after it; both the input's length at its end
-    // and after an overflow. Cheap, but only ever asked for by an observer.
+    // returned and of the byte after it; both the input's length at its end.
+    // Cheap, but only ever asked for by an observer.
     std::size_t tokenStart() const;
     std::size_t tokenEnd() const;
     // Comparisons with the in-place scanner: flex's start condition.
@@ -60,7 +54,6 @@ class Scanner {
 
     ScanState state_;
     void* scanner_ = nullptr;  // flex's yyscan_t
-    bool overflowed_ = false;
 };
 
 struct ScannedToken {
@@ -69,8 +62,8 @@ struct ScannedToken {
 };
 
 // Tokens of a whole text up to (not including) the end, for tests and the
-// tool; unmatched bytes go to `echoed` when it is not null, else to stdout.
-std::vector<ScannedToken> scanTokens(const char* text, std::string* echoed = nullptr);
+// tool; `listener` (may be null) is told of what the scan skips.
+std::vector<ScannedToken> scanTokens(const char* text, ScanListener* listener = nullptr);
 
 // The grammar's name of a token kind: "IDENT", "';'", "end of file", ...
 const char* tokenKindName(int kind);

@@ -10,9 +10,7 @@ int parseStyleSheet(const char* text, StyleSheet& styleSheet, ParseObserver* obs
     ParsePool pool;
     ParseActions actions(styleSheet, pool, observer);
     if (!actions.scanner().setInput(text)) return -1;
-    const int result = runParser(actions);
-    if (actions.scanner().overflowed()) return 1;
-    return result;
+    return runParser(actions);
 }
 
 }  // namespace cssfilter

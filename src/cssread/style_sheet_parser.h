@@ -10,11 +10,12 @@ namespace cssfilter {
 // Reads the NUL-terminated CSS text (8-bit, ANSI code page) into the style
 // sheet: rules, import texts and font-definition texts in source order.
 // Returns -1 for an empty (or null) text, without parsing; otherwise 0 when
-// the parse was accepted, 1 when it was aborted or a token did not fit in the
-// scanner's buffer, 2 when the parse stacks were exhausted. Syntax errors only
-// drop the rule they occur in. On failure the sheet keeps what was added
-// before it. Everything the parse allocated is released before it returns;
-// std::bad_alloc propagates. The observer (tests) may be null.
+// the parse was accepted, 1 when it was aborted, 2 when the parse stacks were
+// exhausted. Tokens of any length are read. Syntax errors only drop the rule
+// they occur in. On failure the sheet keeps what was added before it.
+// Everything the parse allocated is released before it returns;
+// std::bad_alloc (the scanner's buffer or anything else) propagates. The
+// observer (tests) may be null.
 int parseStyleSheet(const char* text, StyleSheet& styleSheet, ParseObserver* observer = nullptr);
 
 }  // namespace cssfilter

@@ -23,7 +23,6 @@ class DiagnosticLog final : public ParseObserver, public ScanListener {
         const char* kind = rule == grammarRule::sheetError ? "error" : name ? "name" : "item";
         add(std::string(kind) + span(scanner_->tokenStart(), scanner_->tokenEnd()));
     }
-    std::string* echoCapture() override { return &echoed; }
     void scanning(const Scanner& scanner) override { scanner_ = &scanner; }
     ScanListener* scanListener() override { return this; }
     void unknownProperty(const char* name, const Declaration* declaration) override {
@@ -36,7 +35,6 @@ class DiagnosticLog final : public ParseObserver, public ScanListener {
     void atRuleSkipped(std::size_t start, std::size_t end) override { add("at-rule" + span(start, end)); }
 
     std::string log;
-    std::string echoed;
 
   private:
     static std::string span(std::size_t start, std::size_t end) {
@@ -49,11 +47,13 @@ class DiagnosticLog final : public ParseObserver, public ScanListener {
 TEST(Diagnostics, OffsetsOfEachReport) {
     struct Case {
         std::string input;
-        const char* log;
+        std::string log;
     };
     // A comment that makes the later offsets cross the first 8,192-byte
     // piece the scanner reads.
     const std::string longComment = "/*" + std::string(9000, 'c') + "*/";
+    // A token that makes the scanner's buffer grow, and bytes after it.
+    const std::string longValue = std::string(40000, 'v');
     const Case cases[] = {
         // the ruleset's item is reduced with its "}" as the current token
         {"p { color: red }", "name[4,9) item[15,16)"},
@@ -76,6 +76,9 @@ TEST(Diagnostics, OffsetsOfEachReport) {
         {"<!-- a{} -->", "item[0,4) item[7,8) item[9,12)"},
         {longComment + "@x; a { b: c ~ }",
          "at-rule[9004,9007) name[9012,9013) byte9017=~ unknown:b=c item[9019,9020)"},
+        {"a { b: " + longValue + " ~ } @x; c{}",
+         "name[4,5) byte40008=~ unknown:b=" + longValue +
+             " item[40010,40011) at-rule[40012,40015) item[40018,40019)"},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         DiagnosticLog observed;
@@ -85,8 +88,7 @@ TEST(Diagnostics, OffsetsOfEachReport) {
     }
 }
 
-// The echo still reaches its capture while a listener is told of the bytes,
-// and the sheet is the same as without any observer.
+// The sheet is the same as without any observer.
 TEST(Diagnostics, ObservedParseBuildsTheSameSheet) {
     const char* input = "@media x { p { } } p { colr: 1pt; color: red ! } ! q { margin: 1pt auto }";
     DiagnosticLog observed;
@@ -94,7 +96,6 @@ TEST(Diagnostics, ObservedParseBuildsTheSameSheet) {
     StyleSheet plainSheet;
     ASSERT_EQ(parseStyleSheet(input, observedSheet, &observed), 0);
     ASSERT_EQ(parseStyleSheet(input, plainSheet), 0);
-    EXPECT_EQ(observed.echoed, "!!");
     EXPECT_EQ(dumpStyleSheet(observedSheet), dumpStyleSheet(plainSheet));
     EXPECT_NE(dumpStyleSheet(plainSheet), "");
 }

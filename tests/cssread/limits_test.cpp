@@ -1,8 +1,9 @@
-// The front end's bounds: the scanner buffer, skipped text of any length, the
-// parse stacks, and parses running at once on two threads.
+// The front end's bounds: tokens and skipped text of any length, the parse
+// stacks, and parses running at once on two threads.
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <iterator>
 #include <new>
 #include <string>
 
@@ -13,43 +14,80 @@
 namespace cssfilter {
 namespace {
 
-class EchoCapture final : public ParseObserver {
-  public:
-    std::string* echoCapture() override { return &echoed; }
-    std::string echoed;
-};
-
 int parse(const std::string& text, std::string* dump = nullptr) {
     StyleSheet sheet;
-    EchoCapture echo;
-    const int result = parseStyleSheet(text.c_str(), sheet, &echo);
+    const int result = parseStyleSheet(text.c_str(), sheet);
     if (dump != nullptr) *dump = dumpStyleSheet(sheet);
     return result;
 }
 
-TEST(ScannerLimit, TokenLongerThanTheBufferFailsAndTheNextParseWorks) {
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// A token of any length is read wherever a token can stand: the sheet parses
+// to what it gives with a short token, the long token's text in its place.
+TEST(ScannerLimit, TokensOfAnyLength) {
     struct Case {
-        std::string text;
-        int result;
+        const char* sheet;  // "%" stands for the token
+        const char* token;  // "Z" stands for a run of `filler`
+        char filler;
     };
-    const std::string fits(16000, 'a');
-    const std::string tooLong(16384, 'a');
     const Case cases[] = {
-        {"p { x: " + fits + " }", 0},
-        {"p { x: " + tooLong + " }", 1},
-        {tooLong + " { }", 1},
-        {"p { x: '" + tooLong + "' }", 1},
-        {"p { x: url(" + tooLong + ") }", 1},
-        // a string inside a skipped at-rule is matched whole, like a token
-        {"@font-face { src: '" + tooLong + "' } p { }", 1},
-        // the failure comes after the rules before it
-        {"p { } q { x: " + tooLong + " }", 1},
+        // identifiers outside blocks, as property names and in each value context
+        {"%, q { color: red }", "Z", 'Z'},
+        {"p.% { color: red }", "Z", 'Z'},
+        {"p { color: red } %", "Z", 'Z'},  // the long token meets the end of the input
+        {"p { x-%: red; color: blue }", "Z", 'Z'},
+        {"p { color: % }", "Z", 'Z'},
+        {"p { background: % }", "Z", 'Z'},
+        {"p { font: bold 12pt %, serif }", "Z", 'Z'},
+        {"p { border: solid % }", "Z", 'Z'},
+        // strings
+        {"@import %; p { color: red }", "\"Z\"", 'Z'},
+        {"p { font-family: %, serif }", "'Z'", 'Z'},
+        {"p { content: % }", "\"Z\"", 'Z'},
+        {"p { background: % } q { color: red }", "\"Z\"", 'Z'},
+        {"@font-face { src: % } p { color: red }", "'Z'", 'Z'},
+        // urls
+        {"@import %; p { color: red }", "url(Z)", 'Z'},
+        {"p { background-image: % }", "url(\"Z\")", 'Z'},
+        {"p { background: % repeat-x }", "url(Z)", 'Z'},
+        {"p { list-style: % square }", "url(Z)", 'Z'},
+        {"p { background-image: % }", "url(Za)", ' '},
+        // an unknown at-keyword, unit forms (the unit end looked at after a
+        // long number) and blanks inside the important mark
+        {"% { p { } } q { color: red }", "@media-Z", 'Z'},
+        {"p { margin-left: % }", "Zpt", '1'},
+        {"p { font: % serif }", "Zpt", '1'},
+        {"p { font: 12pt/% serif }", "Z.5", '0'},
+        {"p { font-size: % }", "Zpt", '0'},
+        {"p { border: % solid }", "Zpx", '0'},
+        {"p { color: % }", "rgb(Z1,2,3)", ' '},
+        {"p { color: red %; margin: 1pt }", "!Zimportant", ' '},
     };
+    const std::size_t lengths[] = {16383, 16384, 100000, 1000000};
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(parse(cases[i].text), cases[i].result) << "row " << i;
-        std::string dump;
-        EXPECT_EQ(parse("q { color: red }", &dump), 0) << "row " << i;
-        EXPECT_EQ(dump, "rule\n  selector simple: q\n  declaration 24 color: red\n") << "row " << i;
+        const Case& row = cases[i];
+        const std::string token = row.token;
+        const std::string shortToken = replaceAll(token, "Z", std::string(1, row.filler));
+        std::string expected;
+        ASSERT_EQ(parse(replaceAll(row.sheet, "%", shortToken), &expected), 0) << "row " << i;
+        ASSERT_NE(expected, "") << "row " << i;
+        for (std::size_t length : lengths) {
+            const std::string run(length - token.size() + 1, row.filler);
+            const std::string longToken = replaceAll(token, "Z", run);
+            std::string dump;
+            EXPECT_EQ(parse(replaceAll(row.sheet, "%", longToken), &dump), 0)
+                << "row " << i << ", " << length;
+            // A run of Z is the only Z in a sheet (quotes may be gone from the
+            // texts kept); a token of another filler is kept whole, if at all.
+            const std::string fromLong = row.filler == 'Z' ? replaceAll(expected, "Z", run)
+                                                           : replaceAll(expected, shortToken, longToken);
+            EXPECT_TRUE(dump == fromLong) << "row " << i << ", " << length << " bytes: the sheet differs";
+        }
     }
 }
 

@@ -120,7 +120,6 @@ struct Totals {
     std::size_t texts = 0;
     std::size_t tokens = 0;
     std::size_t bytes = 0;
-    std::size_t overflowed = 0;  // texts flex gave up on (a token longer than its buffer)
 };
 
 std::string printable(const std::string& text) {
@@ -142,8 +141,7 @@ std::string excerpt(const std::string& text, std::size_t at) {
     return printable(text.substr(from, 80));
 }
 
-// Compares the two scanners over the text up to its first NUL; true when they
-// agree. A text on which flex overflows is compared up to the overflow.
+// Compares the two scanners over the text up to its first NUL; true when they agree.
 bool compare(const std::string& origin, const char* text, Totals& totals, bool quiet) {
     ParsePool pool;
     Reports flexReports;
@@ -152,8 +150,6 @@ bool compare(const std::string& origin, const char* text, Totals& totals, bool q
     InPlaceScanner inPlace(&inPlaceReports);
     flex.listen(&flexReports);
     inPlace.listen(&inPlaceReports);
-    std::string echoed;
-    flex.captureEcho(&echoed);
     const bool flexHasInput = flex.setInput(text);
     const bool inPlaceHasInput = inPlace.setInput(text);
     ++totals.texts;
@@ -167,10 +163,6 @@ bool compare(const std::string& origin, const char* text, Totals& totals, bool q
     for (std::size_t index = 0; endsLeft > 0; ++index) {
         Step a;
         a.kind = flex.nextToken();
-        if (flex.overflowed()) {
-            ++totals.overflowed;
-            return true;
-        }
         a.text.assign(flex.tokenText(), a.kind == 0 ? 0 : flex.tokenLength());
         a.start = flex.tokenStart();
         a.end = flex.tokenEnd();
@@ -537,8 +529,6 @@ bool compareFile(const std::string& name, const std::string& content, std::size_
 std::size_t scanWithFlex(const char* text) {
     ParsePool pool;
     Scanner scanner(pool, nullptr);
-    std::string echoed;
-    scanner.captureEcho(&echoed);
     std::size_t tokens = 0;
     if (scanner.setInput(text))
         while (scanner.nextToken() != 0) ++tokens;
@@ -667,9 +657,8 @@ int run(int argc, char** argv) {
             return 1;
         }
     }
-    std::printf(
-        "identical: %zu texts (%zu files, %zu generated), %zu tokens, %zu bytes; flex overflowed on %zu\n",
-        totals.texts, files, generatedCount, totals.tokens, totals.bytes, totals.overflowed);
+    std::printf("identical: %zu texts (%zu files, %zu generated), %zu tokens, %zu bytes\n", totals.texts,
+                files, generatedCount, totals.tokens, totals.bytes);
     return 0;
 }
 

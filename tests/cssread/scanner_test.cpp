@@ -8,10 +8,18 @@
 namespace cssfilter {
 namespace {
 
+// Collects the bytes the scan skips unmatched.
+class SkippedBytes final : public ScanListener {
+  public:
+    void unmatchedByte(std::size_t, char byte) override { bytes.push_back(byte); }
+    void atRuleSkipped(std::size_t, std::size_t) override {}
+    std::string bytes;
+};
+
 // Character tokens print as themselves, named tokens as "NAME text".
-std::string tokens(const char* text, std::string* echoed = nullptr) {
+std::string tokens(const char* text, ScanListener* listener = nullptr) {
     std::string out;
-    for (const ScannedToken& token : scanTokens(text, echoed)) {
+    for (const ScannedToken& token : scanTokens(text, listener)) {
         if (!out.empty()) out += " | ";
         if (token.kind < 256)
             out += token.text;
@@ -28,8 +36,7 @@ struct Case {
 
 void expectTokens(const Case* cases, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
-        std::string echoed;
-        EXPECT_EQ(tokens(cases[i].input, &echoed), cases[i].expected)
+        EXPECT_EQ(tokens(cases[i].input), cases[i].expected)
             << "row " << i << ": input «" << cases[i].input << "»";
     }
 }
@@ -59,8 +66,6 @@ TEST(Scanner, SelectorsOutsideBlocks) {
         {"<!-- p -->", "COMMENT_OPEN <!-- | IDENT p | COMMENT_CLOSE -->"},
         {"a\\41 b", "IDENT a\\41 | IDENT b"},
         {"\xe9t\xe9", "IDENT \xe9t\xe9"},
-        // 0x80 to 0xA0 are no name characters; high bytes start at 0xA1
-        {"a\x80" "b\xa0\xa1" "c", "IDENT a | IDENT b | IDENT \xa1" "c"},
         // an unmatched byte keeps the context: the dot still follows the identifier
         {"ul>.item", "IDENT ul | DOT_AFTER_IDENT . | IDENT item"},
         // a comment is transparent, a blank is not
@@ -134,10 +139,10 @@ TEST(Scanner, GenericValues) {
          "{ | IDENT x | : | URL url( \"a b.gif\" ) | URL url(a.gif) | }"},
         {"{x:url(a b)}", "{ | IDENT x | : | IDENT url | IDENT ( | IDENT a | IDENT b | IDENT ) | }"},
         {"{x:\"a'b\" 'c\"d' \"un", "{ | IDENT x | : | STRING \"a'b\" | STRING 'c\"d' | IDENT un"},
-        // a tab, 0x7F or 0xA0 ends the chance of a string; an escaped quote does not
-        {"{x:\"a\tb\";y:'c\x7f" "d';z:\"e\\\"f\xa1\";w:\"\xa0\"}",
-         "{ | IDENT x | : | IDENT a | IDENT b | ; | IDENT y | : | IDENT c | IDENT d | ; | "
-         "IDENT z | : | STRING \"e\\\"f\xa1\" | ; | IDENT w | : | }"},
+        // a tab or 0x7F ends the chance of a string; an escaped quote does not
+        {"{x:\"a\tb\";y:'c\x7fg';z:\"e\\\"f\xa1\"}",
+         "{ | IDENT x | : | IDENT a | IDENT b | ; | IDENT y | : | IDENT c | IDENT g | ; | "
+         "IDENT z | : | STRING \"e\\\"f\xa1\" | }"},
         {"{x:url('a)b') url(a\\)b) url(a\\ b\\'c)}",
          "{ | IDENT x | : | URL url('a)b') | URL url(a\\)b) | URL url(a\\ b\\'c) | }"},
         {"{x:a ! important;y:b !IMPORTANT}",
@@ -203,7 +208,27 @@ TEST(Scanner, PropertyContexts) {
     expectTokens(cases, std::size(cases));
 }
 
-TEST(Scanner, UnmatchedBytesAreEchoed) {
+// Every byte from 0x80 up is a character (in code page 1252: 0x80 the euro
+// sign, 0x96/0x97 the dashes, 0x93/0x94 curly quotes, 0xA0 the no-break
+// space): it starts and continues names, stands in strings and is escapable.
+TEST(Scanner, BytesFrom0x80AreCharacters) {
+    const Case cases[] = {
+        {"a\x80g \x96x h\x97 \xa0", "IDENT a\x80g | IDENT \x96x | IDENT h\x97 | IDENT \xa0"},
+        {"Heading\x96Two.note\x80", "IDENT Heading\x96Two | DOT_AFTER_IDENT . | IDENT note\x80"},
+        {"a\\\x96 \\\x80", "IDENT a\\\x96 | IDENT \\\x80"},
+        {"{font-family: a\x80g, \"\x93q\x94\"}",
+         "{ | FONT_FAMILY font-family | : | IDENT a\x80g | , | STRING \"\x93q\x94\" | }"},
+        // a dash in a string neither ends it nor opens one that swallows what follows
+        {"{x:\"a\x97g\";y:'\xa0\\\x97\x9f';z:c}",
+         "{ | IDENT x | : | STRING \"a\x97g\" | ; | IDENT y | : | STRING '\xa0\\\x97\x9f' | ; | "
+         "IDENT z | : | IDENT c | }"},
+        {"{x:url(\x93\x80.gif) 12pt\x96}",
+         "{ | IDENT x | : | URL url(\x93\x80.gif) | LENGTH 12pt | IDENT \x96 | }"},
+    };
+    expectTokens(cases, std::size(cases));
+}
+
+TEST(Scanner, UnmatchedBytesReachOnlyTheListener) {
     const Case cases[] = {
         {"a:hover", ":"},
         {"#1234", "4"},
@@ -216,9 +241,9 @@ TEST(Scanner, UnmatchedBytesAreEchoed) {
         {"/* } */ @m { ' } x", ""},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        std::string echoed;
-        tokens(cases[i].input, &echoed);
-        EXPECT_EQ(echoed, cases[i].expected) << "row " << i << ": input «" << cases[i].input << "»";
+        SkippedBytes skipped;
+        tokens(cases[i].input, &skipped);
+        EXPECT_EQ(skipped.bytes, cases[i].expected) << "row " << i << ": input «" << cases[i].input << "»";
     }
 }
 

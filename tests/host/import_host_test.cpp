@@ -10,6 +10,7 @@
 
 #include "filter/hostrecords.h"
 #include "host/host_library.h"
+#include "host/import_calls.h"
 #include "import/style_block_dump.h"
 #include "support/document_builder.h"
 #include "support/test_system.h"
@@ -18,32 +19,6 @@ namespace cssfilter::test {
 namespace {
 
 constexpr int kOk = 0, kBadInput = 1, kBadArguments = 9;
-const HGLOBAL kCellSentinel = reinterpret_cast<HGLOBAL>(static_cast<UINT_PTR>(0x7C7C));
-
-struct ImportResult {
-    int code = -1;
-    HGLOBAL cell = nullptr;
-    Bytes block;  // the returned block, GlobalSize bytes
-};
-
-ImportResult importBytes(const void* text) {
-    ImportResult result;
-    result.cell = kCellSentinel;
-    result.code = filterExports().exImport(11, 22, text, &result.cell, 55, 66);
-    if (result.cell != nullptr && result.cell != kCellSentinel) {
-        GlobalBlock block(result.cell);
-        result.block = block.contents();
-    }
-    return result;
-}
-
-ImportResult importText(const std::string& css) {
-    return importBytes(css.c_str());
-}
-
-std::string dumpOf(const ImportResult& result) {
-    return dumpStyleBlock(result.block.data(), result.block.size());
-}
 
 const char* const kRepresentativeSheet =
     "@import url(\"base.css\");\n"
@@ -143,7 +118,6 @@ TEST(ImportStyles, EveryFailureLeavesTheCellZero) {
         const void* text;
         int expected;
     };
-    const std::string tooLongToken = "p { font-family: \"" + std::string(20000, 'x') + "\" }";
     const Bytes markOnly = utf16Of("", false);
     const Bytes swappedMarkOnly = utf16Of("", true);
     const Bytes commentOnly = utf16Of("/* nothing */", true);
@@ -157,7 +131,6 @@ TEST(ImportStyles, EveryFailureLeavesTheCellZero) {
         {"only a comment", "/* p { color: red } */", kBadArguments},
         {"only blanks", " \r\n\t ", kBadArguments},
         {"only an unknown at-rule", "@page { margin: 1in }", kBadArguments},
-        {"a token longer than the look-ahead", tooLongToken.c_str(), kBadArguments},
     };
     for (const Row& row : rows) {
         const ImportResult result = importBytes(row.text);

@@ -1,6 +1,7 @@
 // What tests need from the operating system beyond the filter's own calls:
-// real files behind a HANDLE, pages the pointer checks must refuse, and the
-// current cursor. One implementation per platform, chosen by the build.
+// real files behind a HANDLE, the standard streams taken over, pages the
+// pointer checks must refuse, and the current cursor. One implementation per
+// platform, chosen by the build.
 #pragma once
 
 #include <memory>
@@ -52,6 +53,29 @@ class ShortWriteTarget {
     HANDLE handle_ = nullptr;
     std::size_t capacity_ = 0;
     int descriptors_[2] = {-1, -1};
+};
+
+// Takes over the process's standard output and standard error (descriptors
+// 1 and 2, and so the C library's stdout and stderr, which are flushed at
+// both ends) from construction until stop(), which puts both back and
+// returns what each received. The destructor stops a capture still running.
+class StandardStreamCapture {
+  public:
+    struct Captured {
+        std::string output;
+        std::string error;
+    };
+
+    StandardStreamCapture();
+    ~StandardStreamCapture();
+    StandardStreamCapture(const StandardStreamCapture&) = delete;
+    StandardStreamCapture& operator=(const StandardStreamCapture&) = delete;
+    Captured stop();
+
+    struct Impl;
+
+  private:
+    std::unique_ptr<Impl> impl_;
 };
 
 // A page mapped without any access, and one mapped read-only whose first

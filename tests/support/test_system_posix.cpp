@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -74,6 +75,56 @@ ShortWriteTarget::ShortWriteTarget() {
 ShortWriteTarget::~ShortWriteTarget() {
     for (int fd : descriptors_)
         if (fd >= 0) close(fd);
+}
+
+// Each stream goes to a temporary file; a copy of its descriptor waits to
+// be put back.
+struct StandardStreamCapture::Impl {
+    struct Stream {
+        std::FILE* stream;
+        int descriptor;
+        int saved = -1;
+        int file = -1;
+    };
+    Stream streams[2] = {{stdout, 1}, {stderr, 2}};
+};
+
+StandardStreamCapture::StandardStreamCapture() : impl_(std::make_unique<Impl>()) {
+    for (Impl::Stream& s : impl_->streams) {
+        char path[] = "/tmp/cssfilter-stream-XXXXXX";
+        s.file = mkstemp(path);
+        if (s.file < 0) throw std::runtime_error("mkstemp failed");
+        unlink(path);
+        std::fflush(s.stream);
+        s.saved = dup(s.descriptor);
+        if (s.saved < 0 || dup2(s.file, s.descriptor) < 0) throw std::runtime_error("dup2 failed");
+    }
+}
+
+StandardStreamCapture::~StandardStreamCapture() {
+    stop();
+}
+
+StandardStreamCapture::Captured StandardStreamCapture::stop() {
+    std::string texts[2];
+    for (int i = 0; i < 2; ++i) {
+        Impl::Stream& s = impl_->streams[i];
+        if (s.saved < 0) continue;
+        std::fflush(s.stream);
+        dup2(s.saved, s.descriptor);
+        close(s.saved);
+        s.saved = -1;
+        char chunk[4096];
+        off_t at = 0;
+        ssize_t got;
+        while ((got = pread(s.file, chunk, sizeof chunk, at)) > 0) {
+            texts[i].append(chunk, static_cast<std::size_t>(got));
+            at += got;
+        }
+        close(s.file);
+        s.file = -1;
+    }
+    return {texts[0], texts[1]};
 }
 
 namespace {

@@ -1,4 +1,8 @@
 // Windows side of test_system.h.
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -72,6 +76,62 @@ HANDLE TempFile::readOnlyHandle() {
 // A blocking pipe would stall instead of taking part of a write.
 ShortWriteTarget::ShortWriteTarget() = default;
 ShortWriteTarget::~ShortWriteTarget() = default;
+
+// Each stream goes to a temporary file through the C runtime's descriptor
+// (which the filter's runtime shares) and through the process's standard
+// handle; copies of both wait to be put back.
+struct StandardStreamCapture::Impl {
+    struct Stream {
+        std::FILE* stream;
+        int descriptor;
+        DWORD handleId;
+        int saved = -1;
+        HANDLE savedHandle = nullptr;
+        int file = -1;
+    };
+    Stream streams[2] = {{stdout, 1, STD_OUTPUT_HANDLE}, {stderr, 2, STD_ERROR_HANDLE}};
+};
+
+StandardStreamCapture::StandardStreamCapture() : impl_(std::make_unique<Impl>()) {
+    for (Impl::Stream& s : impl_->streams) {
+        char directory[MAX_PATH];
+        char path[MAX_PATH];
+        if (GetTempPathA(MAX_PATH, directory) == 0 || GetTempFileNameA(directory, "css", 0, path) == 0)
+            throw std::runtime_error("no temporary file name");
+        s.file = _open(path, _O_RDWR | _O_BINARY | _O_CREAT | _O_TRUNC | _O_TEMPORARY, 0600);
+        if (s.file < 0) throw std::runtime_error("_open failed");
+        std::fflush(s.stream);
+        s.savedHandle = GetStdHandle(s.handleId);
+        s.saved = _dup(s.descriptor);
+        if (s.saved < 0 || _dup2(s.file, s.descriptor) < 0) throw std::runtime_error("_dup2 failed");
+        SetStdHandle(s.handleId, reinterpret_cast<HANDLE>(_get_osfhandle(s.file)));
+    }
+}
+
+StandardStreamCapture::~StandardStreamCapture() {
+    stop();
+}
+
+StandardStreamCapture::Captured StandardStreamCapture::stop() {
+    std::string texts[2];
+    for (int i = 0; i < 2; ++i) {
+        Impl::Stream& s = impl_->streams[i];
+        if (s.saved < 0) continue;
+        std::fflush(s.stream);
+        _dup2(s.saved, s.descriptor);
+        _close(s.saved);
+        s.saved = -1;
+        SetStdHandle(s.handleId, s.savedHandle);
+        _lseek(s.file, 0, SEEK_SET);
+        char chunk[4096];
+        int got;
+        while ((got = _read(s.file, chunk, sizeof chunk)) > 0)
+            texts[i].append(chunk, static_cast<std::size_t>(got));
+        _close(s.file);
+        s.file = -1;
+    }
+    return {texts[0], texts[1]};
+}
 
 namespace {
 void* reservePage(DWORD protection) {
