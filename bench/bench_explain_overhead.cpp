@@ -29,6 +29,7 @@ class CountingObserver final : public ImportObserver, public ParseObserver, publ
     ScanListener* scanListener() override { return this; }
     void unknownProperty(const char*, const Declaration*) override { ++events; }
     void valuelessDeclaration(const char*) override { ++events; }
+    void declarationsDiscarded(std::size_t) override { ++events; }
     void unmatchedByte(std::size_t, char) override { ++events; }
     void atRuleSkipped(std::size_t, std::size_t) override { ++events; }
 

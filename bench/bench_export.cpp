@@ -8,7 +8,7 @@
 
 #include "bench_support.h"
 #include "filter/exports.h"
-#include "filter/hostrecords.h"
+#include "hostformats/hostrecords.h"
 #include "platform/win32.h"
 #include "support/document_builder.h"
 

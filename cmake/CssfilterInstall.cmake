@@ -2,7 +2,8 @@
 # lays it out:
 #   Windows: bin/cssfilter.dll (with a VERSIONINFO resource),
 #            lib/libcssfilter.dll.a (mingw-w64 import library),
-#            lib/cssfilter.def (for `lib /def:cssfilter.def /machine:x86`),
+#            lib/cssfilter.def (for `lib /def:cssfilter.def /machine:x86`,
+#            or /machine:x64 for the 64-bit build),
 #   Linux:   lib/libcssfilter.so,
 #   both:    include/cssfilter.h, share/doc/cssfilter/ (docs and the example
 #            host), lib/cmake/cssfilter/ (find_package(cssfilter) gives
@@ -15,9 +16,10 @@ set(CSSFILTER_DESCRIPTION "CSS style sheet filter for host style records")
 set(CSSFILTER_COPYRIGHT "Copyright (C) 2026 the cssfilter authors" CACHE STRING
   "Copyright text of the DLL's version resource")
 
-# The exports with their ordinals and argument bytes (all arguments are 32
-# bits). The stdcall names carry the byte count (VN_Ex_Export@20); the DLL
-# exports them without it.
+# The exports with their ordinals and argument bytes on i686 (all arguments
+# are 32 bits there). The stdcall names carry the byte count
+# (VN_Ex_Export@20); the DLL exports them without it. x86-64 has one calling
+# convention and no decoration: there the names are the plain ones.
 set(CSSFILTER_EXPORTS
   "VN_Import 1 12"
   "VN_Export 2 12"
@@ -36,26 +38,37 @@ if(WIN32)
   configure_file(${PROJECT_SOURCE_DIR}/src/filter/version.rc.in ${CMAKE_BINARY_DIR}/cssfilter_version.rc @ONLY)
   target_sources(cssfilter PRIVATE ${CMAKE_BINARY_DIR}/cssfilter_version.rc)
 
-  # Import library and MSVC .def from the decorated names: a caller compiled
-  # with the header refers to _VN_Ex_Export@20, which the library maps to
-  # the undecorated export (dlltool -k; lib.exe does the same for x86).
+  # Import library and MSVC .def. On i686 from the decorated names: a caller
+  # compiled with the header refers to _VN_Ex_Export@20, which the library
+  # maps to the undecorated export (dlltool -k; lib.exe does the same for
+  # x86). On x86-64 the caller refers to the plain name.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(dlltool_kill_at -k)
+  else()
+    set(dlltool_kill_at "")
+  endif()
   set(def_text "LIBRARY cssfilter.dll\nEXPORTS\n")
   foreach(row IN LISTS CSSFILTER_EXPORTS)
     separate_arguments(fields UNIX_COMMAND "${row}")
     list(GET fields 0 name)
     list(GET fields 1 ordinal)
     list(GET fields 2 bytes)
-    string(APPEND def_text "    ${name}@${bytes} @${ordinal}\n")
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+      string(APPEND def_text "    ${name}@${bytes} @${ordinal}\n")
+    else()
+      string(APPEND def_text "    ${name} @${ordinal}\n")
+    endif()
   endforeach()
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/cssfilter.def CONTENT "${def_text}")
   set(CSSFILTER_IMPORT_LIBRARY ${CMAKE_BINARY_DIR}/libcssfilter.dll.a)
   add_custom_command(OUTPUT ${CSSFILTER_IMPORT_LIBRARY}
-    COMMAND ${CMAKE_DLLTOOL} -k -d ${CMAKE_BINARY_DIR}/cssfilter.def -D cssfilter.dll -l ${CSSFILTER_IMPORT_LIBRARY}
+    COMMAND ${CMAKE_DLLTOOL} ${dlltool_kill_at} -d ${CMAKE_BINARY_DIR}/cssfilter.def -D cssfilter.dll -l ${CSSFILTER_IMPORT_LIBRARY}
     DEPENDS ${CMAKE_BINARY_DIR}/cssfilter.def
     COMMENT "Import library libcssfilter.dll.a")
   add_custom_target(cssfilter_import_library ALL DEPENDS ${CSSFILTER_IMPORT_LIBRARY} cssfilter)
-  # The linker's own import library carries undecorated names that stdcall
-  # callers cannot bind to; keep it out of the way.
+  # The linker's own import library carries undecorated names that i686
+  # stdcall callers cannot bind to; keep it out of the way (on x86-64 too, so
+  # both machines install the library made above).
   set_target_properties(cssfilter PROPERTIES ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/linker-implib)
 
   target_link_libraries(cssfilter_sdk INTERFACE ${CSSFILTER_IMPORT_LIBRARY})

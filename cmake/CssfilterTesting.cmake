@@ -13,11 +13,13 @@ else()
   set(CSSFILTER_GTEST GTest::gtest_main GTest::gtest)
 endif()
 
-# cssfilter_unit_test(NAME src...): one test program linked with the filter's
-# core library and the shared test helpers (tests/support), registered as one ctest entry (run under Wine for Windows).
+# cssfilter_unit_test(NAME src... LINK library...): one test program linked
+# with the given layers, the inspect library and the shared test helpers
+# (tests/support), registered as one ctest entry (run under Wine for Windows).
 function(cssfilter_unit_test name)
-  add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE cssfilter_core cssfilter_test_support ${CSSFILTER_GTEST})
+  cmake_parse_arguments(PARSE_ARGV 1 test "" "" "LINK")
+  add_executable(${name} ${test_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${test_LINK} cssfilter_inspect cssfilter_test_support ${CSSFILTER_GTEST})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   cssfilter_warnings(${name})
   add_test(NAME ${name} COMMAND ${name})

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "filter/exports.h"
-#include "import/style_block_dump.h"
+#include "inspect/style_block_dump.h"
 #include "platform/win32.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "cssread/sheet_dump.h"
 #include "cssread/style_sheet_parser.h"
+#include "inspect/sheet_dump.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);

@@ -1,8 +1,8 @@
 /*
  * cssfilter.h - the public interface of the cssfilter style-sheet filter.
  *
- * One header for C (C89 and later) and C++ hosts on 32-bit Windows
- * (cssfilter.dll) and on Linux (libcssfilter.so). It declares the five
+ * One header for C (C89 and later) and C++ hosts on Windows (cssfilter.dll,
+ * built for i686 and for x86-64) and on Linux (libcssfilter.so). It declares the five
  * exported functions, their result codes, the FilterInfo record, and the
  * byte layouts a host reads and writes: the style record with its masks and
  * extension blocks, the style block that import returns and the document
@@ -16,8 +16,11 @@
  *
  * Windows: the header includes <windows.h> for the Win32 types. Link with
  * libcssfilter.dll.a (mingw-w64) or with cssfilter.lib made from the
- * installed cssfilter.def (MSVC):
- *     lib /def:cssfilter.def /machine:x86 /out:cssfilter.lib
+ * installed cssfilter.def (MSVC), for the machine of that installation:
+ *     lib /def:cssfilter.def /machine:x86 /out:cssfilter.lib    (32-bit)
+ *     lib /def:cssfilter.def /machine:x64 /out:cssfilter.lib    (64-bit)
+ * The record, block and document layouts are the same bytes on both
+ * machines; only the argument words of the exports differ (see below).
  *
  * Linux: there is no <windows.h>; this header defines the few Win32 types
  * the interface uses, and libcssfilter.so exports the movable global memory
@@ -132,8 +135,22 @@ typedef enum CssfFilterError {
 } CssfFilterError;
 
 /* ------------------------------------------------------------------------
- * The five exports (ordinals 1, 2, 5, 6, 7). Every argument is 32 bits wide
- * on Windows; every function is WINAPI (__stdcall there). See docs/abi.md.
+ * The five exports (ordinals 1, 2, 5, 6, 7), all WINAPI. See docs/abi.md.
+ *
+ * 32-bit Windows: __stdcall, every argument one 32-bit stack word that the
+ * callee pops; the import library maps the decorated names (_VN_Ex_Export@20)
+ * to the DLL's plain ones.
+ * 64-bit Windows: the one x64 convention (WINAPI means nothing there), plain
+ * names. Every argument takes a 64-bit slot, and these widen to 64 bits:
+ * the pointers (inputText, stylesOut, outputHandleOut, hostInfo, sizeOut,
+ * filterInfo), the handles (documentHandle, outputFile, with
+ * INVALID_HANDLE_VALUE all ones) and the UINT_PTR words (the unused
+ * arguments; pass 0). The cells that stylesOut and outputHandleOut point to
+ * hold a whole HGLOBAL (8 bytes), and the filter checks all of them. These stay
+ * 32-bit: the count behind sizeOut (a DWORD) and every field of FilterInfo;
+ * the result is a 16-bit short on both machines (the bits above it in the
+ * result register are undefined). Calling through these declarations, a
+ * host compiled for either machine passes the right widths.
  */
 #ifdef __cplusplus
 extern "C" {
@@ -145,8 +162,8 @@ short WINAPI VN_Import(UINT_PTR argument1, UINT_PTR argument2, UINT_PTR argument
 /* Ordinal 2. VN_Ex_Export with hostInfo and sizeOut null. */
 short WINAPI VN_Export(HGLOBAL documentHandle, HANDLE outputFile, HGLOBAL* outputHandleOut);
 
-/* Ordinal 5. CSS text (NUL-terminated ANSI text, or NUL-terminated UTF-16
-   that starts with a byte-order mark) to a new style block whose handle is
+/* Ordinal 5. CSS text (NUL-terminated ANSI text, or NUL-terminated UTF-8 or
+   UTF-16 that starts with a byte-order mark) to a new style block whose handle is
    stored in *stylesOut (0 on failure). The caller frees it with GlobalFree.
    Arguments 1, 2, 5 and 6 are not used; pass 0. */
 short WINAPI VN_Ex_Import(UINT_PTR argument1, UINT_PTR argument2, LPCVOID inputText, HGLOBAL* stylesOut,

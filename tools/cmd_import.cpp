@@ -1,5 +1,5 @@
 // cssfilter import FILE.css [--json | --explain]: the file's bytes (8-bit
-// text, or UTF-16 with a byte-order mark) imported as a host would, and the
+// text, or UTF-8 or UTF-16 with a byte-order mark) imported as a host would, and the
 // style block that comes back printed record by record: name, kind, every
 // field a mask or a non-zero value marks, each extension block decoded.
 // --explain runs the same import with an observer and first reports what it
@@ -14,9 +14,9 @@
 
 #include "filter/entry_call.h"
 #include "filter/exports.h"
-#include "filter/filter_error.h"
 #include "import/import_context.h"
-#include "import/style_block_dump.h"
+#include "inspect/filter_error_name.h"
+#include "inspect/style_block_dump.h"
 #include "platform/win32.h"
 #include "tools/commands.h"
 #include "tools/host_files.h"

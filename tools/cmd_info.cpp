@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "filter/exports.h"
-#include "filter/hostrecords.h"
+#include "hostformats/hostrecords.h"
 #include "tools/commands.h"
 
 namespace cssfilter::tool {

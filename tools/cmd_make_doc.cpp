@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "filter/hostrecords.h"
+#include "hostformats/hostrecords.h"
 #include "platform/win32.h"
 #include "tools/commands.h"
 

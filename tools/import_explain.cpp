@@ -38,9 +38,9 @@ void ImportExplain::reduced(int rule) {
         // shifted since the last item; errors in a row make one range.
         const std::size_t end = scanner_->tokenEnd();
         if (inErrorRun_ && !errorRuns_.empty()) {
-            errorRuns_.back().end = std::max(errorRuns_.back().end, end);
+            errorRuns_.back().span.end = std::max(errorRuns_.back().span.end, end);
         } else {
-            errorRuns_.push_back({itemEnd_, std::max(itemEnd_, end)});
+            errorRuns_.push_back({{itemEnd_, std::max(itemEnd_, end)}, 0});
         }
         inErrorRun_ = true;
     } else if (rule >= grammarRule::sheetCommentOpen && rule <= grammarRule::sheetCommentClose) {
@@ -57,6 +57,11 @@ void ImportExplain::unknownProperty(const char* name, const Declaration* declara
 
 void ImportExplain::valuelessDeclaration(const char* name) {
     valueless_.push_back({nameOffset_, name, ""});
+}
+
+// Told right after the error's reduction, so the run it belongs to is the last.
+void ImportExplain::declarationsDiscarded(std::size_t count) {
+    if (!errorRuns_.empty()) errorRuns_.back().declarations += count;
 }
 
 void ImportExplain::unmatchedByte(std::size_t offset, char) {
@@ -124,9 +129,11 @@ std::size_t ImportExplain::skipBlanks(std::size_t offset, std::size_t limit) con
     return offset;
 }
 
-std::vector<ImportExplain::Span> ImportExplain::droppedRules() const {
-    std::vector<Span> dropped;
-    for (const Span& run : errorRuns_) dropped.push_back({skipBlanks(run.start, run.end), run.end});
+std::vector<ImportExplain::DroppedRule> ImportExplain::droppedRules() const {
+    std::vector<DroppedRule> dropped;
+    for (const DroppedRule& run : errorRuns_) {
+        dropped.push_back({{skipBlanks(run.span.start, run.span.end), run.span.end}, run.declarations});
+    }
     return dropped;
 }
 
@@ -170,9 +177,15 @@ std::string ImportExplain::report() const {
     }
     out += "\n";
 
-    const std::vector<Span> dropped = droppedRules();
-    out += "dropped by error recovery: " + std::to_string(dropped.size()) + "\n";
-    for (const Span& span : dropped) out += "  " + spanText(span) + " " + excerpt(span) + "\n";
+    const std::vector<DroppedRule> dropped = droppedRules();
+    std::size_t discarded = 0;
+    for (const DroppedRule& rule : dropped) discarded += rule.declarations;
+    out += "dropped by error recovery: " + std::to_string(dropped.size()) +
+           ", declarations discarded with them: " + std::to_string(discarded) + "\n";
+    for (const DroppedRule& rule : dropped) {
+        out += "  " + spanText(rule.span) + " " + excerpt(rule.span) +
+               " (declarations discarded: " + std::to_string(rule.declarations) + ")\n";
+    }
 
     out += "unknown at-rules skipped: " + std::to_string(skippedAtRules_.size()) + "\n";
     for (const Span& span : skippedAtRules_) out += "  " + spanText(span) + " " + excerpt(span) + "\n";

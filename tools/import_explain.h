@@ -32,6 +32,12 @@ class ImportExplain final : public ImportObserver, public ParseObserver, public 
         std::string property;  // its name as written when it is unknown
         std::string value;
     };
+    // A range dropped by error recovery and the declarations made for it
+    // that the drops destroyed.
+    struct DroppedRule {
+        Span span;
+        std::size_t declarations;
+    };
     struct RecordReport {
         std::string name;
         bool contextual;  // only its marker block is made; nothing is converted
@@ -52,6 +58,7 @@ class ImportExplain final : public ImportObserver, public ParseObserver, public 
     ScanListener* scanListener() override { return this; }
     void unknownProperty(const char* name, const Declaration* declaration) override;
     void valuelessDeclaration(const char* name) override;
+    void declarationsDiscarded(std::size_t count) override;
 
     // ScanListener
     void unmatchedByte(std::size_t offset, char byte) override;
@@ -63,8 +70,8 @@ class ImportExplain final : public ImportObserver, public ParseObserver, public 
     int parseResult() const { return parseResult_; }
     // The ranges dropped by error recovery, from the first byte of the broken
     // rule (blanks and comments before it not counted) to the end of the last
-    // token the recovery dropped.
-    std::vector<Span> droppedRules() const;
+    // token the recovery dropped, each with the declarations it destroyed.
+    std::vector<DroppedRule> droppedRules() const;
     const std::vector<Span>& skippedAtRules() const { return skippedAtRules_; }
     const std::vector<UnknownName>& unknownNames() const { return unknownNames_; }
     // Declarations dropped because their value kept no text (offset of the name).
@@ -89,7 +96,7 @@ class ImportExplain final : public ImportObserver, public ParseObserver, public 
 
     std::size_t itemEnd_ = 0;  // end of the last completed top-level item
     bool inErrorRun_ = false;  // no item completed since the last syntax error
-    std::vector<Span> errorRuns_;
+    std::vector<DroppedRule> errorRuns_;
     std::vector<Span> skippedAtRules_;
     std::size_t nameOffset_ = 0;  // of the last property name reduced
     std::vector<UnknownName> unknownNames_;

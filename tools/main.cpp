@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "filter/filter_error.h"
+#include "inspect/filter_error_name.h"
 #include "tools/commands.h"
 
 namespace cssfilter::tool {

@@ -4,7 +4,8 @@
  * parser's rule numbers are the numbers the rest of the front end (and its
  * tests) use. The grammar has no conflicts and one error production
  * (stylesheet: stylesheet error), so a syntax error drops at most the rule or
- * at-rule it occurs in and parsing goes on to the end of the input.
+ * at-rule it occurs in, with the declarations already made for it, and parsing
+ * goes on to the end of the input.
  *
  * Values are untyped pointers: a text (a ParsePool copy), a model object under
  * construction (owned by the actions' value registry, borrowed here), or null.
@@ -91,7 +92,7 @@ stylesheet
     | stylesheet atrule
     | stylesheet ruleset                        { act.addRule($2); }
     | stylesheet COMMENT_CLOSE
-    | stylesheet error                          { yyerrok; yyclearin; }
+    | stylesheet error                          { yyerrok; yyclearin; act.dropPending(); }
     ;
 
 atrule

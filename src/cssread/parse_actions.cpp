@@ -172,7 +172,20 @@ void ParseActions::addLonghand(PropertyId property, const char* valueText) {
     if (declaration != nullptr) pending_.append(std::move(declaration));
 }
 
+// Only the broken rule's declarations can be pending: a completed rule took
+// everything before it, and the drop happens at the token where the error was
+// found, before any token after it is read.
+void ParseActions::dropPending() {
+    const std::size_t discarded = pending_.size() + discardedAtEnd_;
+    pending_.clear();
+    discardedAtEnd_ = 0;
+    if (observer_ != nullptr && discarded != 0) observer_->declarationsDiscarded(discarded);
+}
+
+// Anything still pending belongs to a rule the end cuts off; the end of
+// input then fails in it and its drop follows.
 void ParseActions::endOfInput() {
+    discardedAtEnd_ += pending_.size();
     pending_.clear();
 }
 

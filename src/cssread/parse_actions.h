@@ -34,14 +34,20 @@ class ParseObserver {
     // A declaration whose value gave no text (a plain number, say): no
     // declaration is made for it.
     virtual void valuelessDeclaration(const char* name) {}
+    // Error recovery dropped a partial rule and with it this many (at least
+    // one) declarations already made for it; told right after the drop's
+    // reduction. Declarations the end of the input destroyed inside that
+    // rule are counted with it.
+    virtual void declarationsDiscarded(std::size_t count) {}
 
   protected:
     ~ParseObserver() = default;
 };
 
-// Declarations recognised since the last completed rule, in the order their
-// productions were reduced; owned until a rule takes them or the end of the
-// input destroys them.
+// Declarations recognised for the rule being read, in the order their
+// productions were reduced; owned until that rule completes and takes them,
+// or error recovery drops the rule, or the end of the input is reached: then
+// they are destroyed.
 using PendingDeclarations = DeclarationList;
 
 class ParseActions final : private EndOfInputHook {
@@ -62,6 +68,9 @@ class ParseActions final : private EndOfInputHook {
     void* allocateStack(std::size_t bytes);
     void releaseStack(void* block) { pool_.release(block); }
     void discard(void* value) noexcept { values_.discard(value); }
+    // Error recovery has popped a partial rule or at-rule: destroys the
+    // declarations pending for it, so that no later rule takes them.
+    void dropPending();
 
     // Texts.
     void* tokenText();
@@ -105,6 +114,9 @@ class ParseActions final : private EndOfInputHook {
     ParsePool& pool_;
     ParseObserver* observer_;
     PendingDeclarations pending_;
+    // Destroyed by the end of the input since the last drop: they belonged to
+    // the rule the end cuts off, whose drop reports them.
+    std::size_t discardedAtEnd_ = 0;
     ParseValues values_;
     Scanner scanner_;
 };

@@ -119,15 +119,4 @@ std::size_t Scanner::tokenEnd() const {
     return scannedTokenEnd(scanner_);
 }
 
-std::vector<ScannedToken> scanTokens(const char* text, ScanListener* listener) {
-    ParsePool pool;
-    Scanner scanner(pool, nullptr);
-    scanner.listen(listener);
-    std::vector<ScannedToken> tokens;
-    if (!scanner.setInput(text)) return tokens;
-    for (int kind = scanner.nextToken(); kind != 0; kind = scanner.nextToken())
-        tokens.push_back({kind, scanner.tokenText()});
-    return tokens;
-}
-
 }  // namespace cssfilter

@@ -56,15 +56,6 @@ class Scanner {
     void* scanner_ = nullptr;  // flex's yyscan_t
 };
 
-struct ScannedToken {
-    int kind;
-    std::string text;
-};
-
-// Tokens of a whole text up to (not including) the end, for tests and the
-// tool; `listener` (may be null) is told of what the scan skips.
-std::vector<ScannedToken> scanTokens(const char* text, ScanListener* listener = nullptr);
-
 // The grammar's name of a token kind: "IDENT", "';'", "end of file", ...
 const char* tokenKindName(int kind);
 

@@ -2,7 +2,7 @@
 // one in its base style, so that the style states only what it changes.
 #pragma once
 
-#include "filter/hostrecords.h"
+#include "hostformats/hostrecords.h"
 
 namespace cssfilter {
 

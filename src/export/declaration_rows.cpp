@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "export/value_format.h"
-#include "filter/hostrecords.h"
+#include "hostformats/hostrecords.h"
 #include "model/model_factory.h"
 #include "platform/win32.h"
 

@@ -1,17 +1,11 @@
 #include "export/output_sink.h"
 
-#include <algorithm>
 #include <cstring>
 #include <limits>
 
-#include "filter/filter_error.h"
+#include "hostformats/filter_error.h"
 
 namespace cssfilter {
-
-namespace {
-// wsprintfA never writes more than this many characters (plus its NUL).
-constexpr std::size_t formatterLimit = 1024;
-}  // namespace
 
 OutputSink::OutputSink(HANDLE outputFile, HGLOBAL* outputHandleOut, DWORD* sizeOut)
     : outputFile_(outputFile),
@@ -57,13 +51,15 @@ void OutputSink::append(const char* text, std::size_t n) {
     buffer_[pending_] = '\0';
 }
 
+// Room for the longest formatted text and its NUL.
 char* OutputSink::formatTarget() {
-    reserve(formatterLimit);
+    reserve(kFormatLimit - 1);
     return buffer_.data() + pending_;
 }
 
+// `written` is the count of characters formatText stored, NUL excluded.
 void OutputSink::formatted(int written) {
-    if (written > 0) pending_ += std::min(static_cast<std::size_t>(written), formatterLimit);
+    if (written > 0) pending_ += static_cast<std::size_t>(written);
     buffer_[pending_] = '\0';
 }
 

@@ -5,9 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 #include <vector>
 
+#include "export/text_format.h"
 #include "platform/win32.h"
 
 namespace cssfilter {
@@ -35,15 +35,11 @@ class OutputSink {
     // Appends n bytes of text. The buffer grows when a rule needs more room,
     // so text is never cut and never flushed outside the flush points.
     void append(const char* text, std::size_t n);
-    // Formats with wsprintfA straight into the buffer (at most 1024 bytes of
-    // output, the formatter's limit) and appends the characters written.
-    // Arguments are numbers and C strings, as wsprintfA takes them.
+    // Formats straight into the buffer as wsprintfA would (formatText: at
+    // most 1,023 characters) and appends the characters stored.
     template <typename... Args>
-    void appendFormat(const char* format, Args... args) {
-        static_assert(((std::is_arithmetic_v<Args> || std::is_pointer_v<Args>)&&...),
-                      "wsprintfA takes numbers and C strings only");
-        char* at = formatTarget();
-        formatted(wsprintfA(at, format, args...));
+    void appendFormat(const FormatPattern& pattern, const Args&... args) {
+        formatted(formatText(formatTarget(), pattern, args...));
     }
 
     // Called by the rule writer after each complete rule: flushes when 6000

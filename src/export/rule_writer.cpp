@@ -71,8 +71,10 @@ std::optional<std::string> selectorFromName(const StyleRecordView& record) {
     for (std::size_t i = 0; i < length; ++i) units[i] = static_cast<WCHAR>(readU16(name, 2 * i));
 
     std::string text = toAnsi(units, length);
-    if (text.find_first_of(kForbidden) != std::string::npos) raise(FilterError::BadStyleName);
     if (text.size() > kMaxSelectorBytes) text = cutToCharacters(units, length, kMaxSelectorBytes);
+    // Only what is printed is checked: a character beyond the cut never
+    // reaches the CSS.
+    if (text.find_first_of(kForbidden) != std::string::npos) raise(FilterError::BadStyleName);
     for (char& c : text) {
         if (c == ' ') c = '_';
     }
@@ -84,12 +86,13 @@ void printRules(const StyleSheet& sheet, OutputSink& sink) {
         if (rule == nullptr) continue;
         const Selector* first = rule->selectors().empty() ? nullptr : rule->selectors()[0];
         const std::string selector = first == nullptr ? std::string() : first->text();
-        sink.appendFormat(" %s {", selector.c_str());
+        sink.appendFormat(kRuleOpening, selector.c_str());
         for (const Declaration* declaration : rule->declarations()) {
             if (declaration == nullptr) continue;
             const char* property = propertyNameOf(declaration->propertyId());
-            const char* format = declaration->propertyId() == prop::fontFamily ? "%s: '%s';" : "%s: %s;";
-            sink.appendFormat(format, property == nullptr ? "" : property, declaration->valueText().c_str());
+            const FormatPattern& pattern =
+                declaration->propertyId() == prop::fontFamily ? kQuotedDeclaration : kDeclaration;
+            sink.appendFormat(pattern, property == nullptr ? "" : property, declaration->valueText().c_str());
         }
         sink.append("}\r\n", 3);
         sink.ruleFinished();

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "export/output_sink.h"
-#include "filter/hostrecords.h"
+#include "export/text_format.h"
+#include "hostformats/hostrecords.h"
 #include "model/style_sheet.h"
 
 namespace cssfilter {
@@ -17,9 +18,16 @@ constexpr std::size_t kMaxSelectorBytes = 99;
 // Reads the record's UTF-16 name up to its first NUL (within nameSize) and
 // returns its ANSI form with every space replaced by "_", cut to 99 bytes.
 // Returns nullopt for a name that is empty up to its NUL (the record is
-// skipped). Raises 11 when the conversion fails or the converted name holds
-// one of # { } / @ \, and 1 when the name lies outside the document.
+// skipped). Raises 11 when the conversion fails or the cut text holds one of
+// # { } / @ \ (a character beyond the cut is not seen), and 1 when the name
+// lies outside the document.
 std::optional<std::string> selectorFromName(const StyleRecordView& record);
+
+// The patterns the rules are printed with: the selector line's opening,
+// and a declaration (font-family's value between single quotes).
+constexpr FormatPattern kRuleOpening{" %s {"};
+constexpr FormatPattern kDeclaration{"%s: %s;"};
+constexpr FormatPattern kQuotedDeclaration{"%s: '%s';"};
 
 // Prints every rule of the sheet in order: " selector {", then each
 // declaration as "name: value;" ("name: 'value';" for font-family), then

@@ -17,10 +17,10 @@ namespace {
 
 // Collects one rule per converted style in the export's style sheet and
 // prints them after the walk.
-class RecordConversion final : public StyleConversion {
+class RecordToCssConversion final : public StyleConversion {
   public:
     // Reads the record at `position` of the private table (and its base).
-    // Raises 11 for a forbidden character in the name, before anything of
+    // Raises 11 for a forbidden character in the printed name, before anything of
     // the record is changed; 1 for a record or base outside the document.
     // A name empty up to its NUL leaves the record unreduced and unconverted.
     void convertStyle(StyleTable& table, std::uint16_t position) override {
@@ -55,7 +55,7 @@ class RecordConversion final : public StyleConversion {
 }  // namespace
 
 std::unique_ptr<StyleConversion> makeStyleConversion() {
-    return std::make_unique<RecordConversion>();
+    return std::make_unique<RecordToCssConversion>();
 }
 
 }  // namespace cssfilter

@@ -1,7 +1,7 @@
 // StyleConversion: the step between the export's walk over the style table
 // and the rule writer.
 //
-// The walk (filter/export_context.cpp) hands every record that passes its
+// The walk (export/export_context.cpp) hands every record that passes its
 // skip rules to convertStyle, in table order; after the walk it calls
 // writeRules once, and then finishes the sink. The conversion owns what it
 // collects (the export's style sheet), so it lives exactly as long as the
@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "export/output_sink.h"
-#include "filter/style_table.h"
+#include "hostformats/style_table.h"
 
 namespace cssfilter {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "filter/filter_error.h"
+#include "hostformats/filter_error.h"
 #include "platform/win32.h"
 
 namespace cssfilter {

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <memory>
 
+#include "export/export_context.h"
 #include "filter/entry_call.h"
-#include "filter/export_context.h"
-#include "filter/hostrecords.h"
+#include "hostformats/hostrecords.h"
 #include "import/import_context.h"
 
 using namespace cssfilter;

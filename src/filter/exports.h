@@ -1,6 +1,8 @@
-// The five exported functions. Every argument is 32 bits wide on Windows;
-// every function is WINAPI (the callee pops its arguments). The conversion
-// functions return a FilterError code.
+// The five exported functions, all WINAPI: on i686 stdcall with 32-bit
+// arguments the callee pops; on x86-64 the one x64 convention, where the
+// pointer, handle and UINT_PTR arguments are 64 bits and the count behind
+// sizeOut stays a 32-bit DWORD. The conversion functions return a
+// FilterError code.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +17,7 @@ std::int16_t WINAPI VN_Import(UINT_PTR argument1, UINT_PTR argument2, UINT_PTR a
 // VN_Ex_Export with hostInfo and sizeOut null.
 std::int16_t WINAPI VN_Export(HGLOBAL documentHandle, HANDLE outputFile, HGLOBAL* outputHandleOut);
 
-// CSS text (8-bit ANSI, or UTF-16 with a byte-order mark) to a style block
+// CSS text (8-bit ANSI, or UTF-8 or UTF-16 with a byte-order mark) to a style block
 // whose handle is stored through stylesOut.
 std::int16_t WINAPI VN_Ex_Import(UINT_PTR argument1, UINT_PTR argument2, LPCVOID inputText,
                                  HGLOBAL* stylesOut, UINT_PTR argument5, UINT_PTR argument6);

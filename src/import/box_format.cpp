@@ -189,8 +189,8 @@ constexpr std::uint32_t always = CSSF_BOXM_ALWAYS;
 // Writes the box payload (border widths, paddings, background, vertical
 // alignment and their presence mask) right after the display block header,
 // then the margins and the width.
-void RecordConversion::convertBox() {
-    std::uint8_t payload[importBlock::boxPayloadSize] = {};
+void CssToRecordConversion::convertBox() {
+    std::uint8_t payload[boxBlock::payloadSize] = {};
     std::uint32_t mask = 0;
     writeU16(payload, box::padding + 2 * kLeft, box::defaultSidePadding);
     writeU16(payload, box::padding + 2 * kRight, box::defaultSidePadding);

@@ -69,7 +69,7 @@ std::int16_t weightOf(ValueId keyword) {
 // Each writes its field and mask bit only for a value it understands; an
 // empty or unusable value leaves both untouched. A relative size becomes the
 // font-size block.
-void RecordConversion::convertCharacter() {
+void CssToRecordConversion::convertCharacter() {
     RecordImage& record = image();
 
     const std::string_view family = cascadedText(prop::fontFamily);
@@ -91,12 +91,12 @@ void RecordConversion::convertCharacter() {
             // Truncated first, then scaled: 1.5em gives 100.
             if (length.value != 0) {
                 const double scaled = static_cast<double>(truncateToInteger(length.value)) * 100;
-                appendNumberBlock(sink_, importBlock::relativeFontSize, importBlock::relativeArgument,
+                appendNumberBlock(sink_, blockCode::relativeFontSize, blockArgument::relative,
                                   low32(truncateToInteger(scaled)));
             }
         } else if (length.unit == UnitCode::Percent) {
             if (length.value != 0) {
-                appendNumberBlock(sink_, importBlock::relativeFontSize, importBlock::relativeArgument,
+                appendNumberBlock(sink_, blockCode::relativeFontSize, blockArgument::relative,
                                   low32(truncateToInteger(length.value)));
             }
         } else if (length.unit == UnitCode::SizeKeyword && !length.keyword.empty()) {

@@ -4,9 +4,10 @@
 
 #include <climits>
 #include <cstring>
+#include <iterator>
 
 #include "cssread/style_sheet_parser.h"
-#include "filter/filter_error.h"
+#include "hostformats/filter_error.h"
 #include "model/selector.h"
 
 namespace cssfilter {
@@ -14,6 +15,7 @@ namespace {
 
 constexpr std::uint16_t kByteOrderMark = 0xFEFF;
 constexpr std::uint16_t kSwappedMark = 0xFFFE;
+constexpr unsigned char kUtf8Mark[] = {0xEF, 0xBB, 0xBF};
 // A name of more units (its NUL included) does not fit the 16-bit nameSize.
 constexpr std::size_t kMaxNameUnits = 0xFFFF / 2;
 // Pointer checks go page by page; 4096 divides every page size in use.
@@ -87,14 +89,14 @@ void ImportContext::run() {
         raise(FilterError::BadArguments);
     }
 
-    conversion_ = std::make_unique<RecordConversion>(*styleSheet_, *this);
+    conversion_ = std::make_unique<CssToRecordConversion>(*styleSheet_, *this);
     conversion_->setReadObserver(observer_);
     for (const CssRule* rule : styleSheet_->rules()) {
         if (rule == nullptr) continue;
         for (const Selector* selector : rule->selectors()) importSelector(selector);
     }
 
-    if (headerImage_[3] != 0) {
+    if (blockHeader_.recordCount != 0) {
         flushStage(Flush::Final);
     } else {
         blockHandle_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, styleBlock::records);
@@ -102,7 +104,7 @@ void ImportContext::run() {
     }
 
     lockBlock();
-    for (std::size_t i = 0; i < headerImage_.size(); ++i) writeU32(blockView_, 4 * i, headerImage_[i]);
+    writeStyleBlockHeader(blockView_, blockHeader_);
     unlockBlock();
 
     const HGLOBAL handedOver = blockHandle_;
@@ -112,9 +114,10 @@ void ImportContext::run() {
 
 // Checks the result cell (9 unless readable and writable) and clears it,
 // then makes inputText_ an 8-bit text: the caller's own, or a converted copy
-// of a UTF-16 text. Raises 1 for a null, unreadable or empty text and for a
-// UTF-16 text that cannot be counted or converted; the caller's text is
-// never written.
+// of a UTF-16 text or of an 8-bit text that starts with the UTF-8 mark.
+// Raises 1 for a null, unreadable or empty text, for a UTF-16 text that
+// cannot be counted or converted and for ill-formed UTF-8; the caller's text
+// is never written.
 void ImportContext::prepareInput() {
     HGLOBAL* cell = arguments_.stylesOut;
     if (IsBadReadPtr(cell, sizeof(HGLOBAL)) || IsBadWritePtr(cell, sizeof(HGLOBAL))) {
@@ -131,7 +134,12 @@ void ImportContext::prepareInput() {
         convertUtf16Input(text, first == kSwappedMark);
     } else {
         if (IsBadStringPtrA(reinterpret_cast<LPCSTR>(text), ~UINT_PTR{0})) raise(FilterError::BadInput);
-        inputText_ = reinterpret_cast<const char*>(text);
+        // The text is readable up to its NUL, so the comparison stops in it.
+        if (text[0] == kUtf8Mark[0] && text[1] == kUtf8Mark[1] && text[2] == kUtf8Mark[2]) {
+            convertUtf8Input(reinterpret_cast<const char*>(text + std::size(kUtf8Mark)));
+        } else {
+            inputText_ = reinterpret_cast<const char*>(text);
+        }
     }
 
     stage_ = uninitialisedBytes(kStageCapacity);
@@ -165,9 +173,35 @@ void ImportContext::convertUtf16Input(const std::uint8_t* text, bool swapped) {
         units = reinterpret_cast<const WCHAR*>(text);
     }
 
-    convertedText_ = std::make_unique<char[]>(n);
-    const int converted = WideCharToMultiByte(CP_ACP, 0, units + 1, static_cast<int>(n), convertedText_.get(),
-                                              static_cast<int>(n), nullptr, nullptr);
+    convertToAnsi(units + 1, n);
+}
+
+// The text after the UTF-8 mark, up to and including its NUL, becomes UTF-16
+// and then ANSI by the same conversion as a UTF-16 text. Any ill-formed
+// sequence (overlong, an encoded surrogate, beyond U+10FFFF, cut short)
+// fails the strict conversion and raises 1.
+void ImportContext::convertUtf8Input(const char* text) {
+    const std::size_t bytes = std::strlen(text) + 1;
+    if (bytes > static_cast<std::size_t>(INT_MAX)) raise(FilterError::BadInput);
+    const int count =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, static_cast<int>(bytes), nullptr, 0);
+    if (count <= 0) raise(FilterError::BadInput);
+    const auto units = std::make_unique<WCHAR[]>(static_cast<std::size_t>(count));
+    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, static_cast<int>(bytes), units.get(),
+                            count) != count) {
+        raise(FilterError::BadInput);
+    }
+    convertToAnsi(units.get(), static_cast<std::size_t>(count));
+}
+
+// Converts `count` UTF-16 units, the terminator the last of them, with the
+// ANSI code page into exactly `count` bytes, which become inputText_.
+// Characters without an ANSI form become the default character; a failed
+// conversion (for example one that needs more room) raises 1.
+void ImportContext::convertToAnsi(const WCHAR* units, std::size_t count) {
+    convertedText_ = std::make_unique<char[]>(count);
+    const int converted = WideCharToMultiByte(CP_ACP, 0, units, static_cast<int>(count), convertedText_.get(),
+                                              static_cast<int>(count), nullptr, nullptr);
     if (converted == 0) raise(FilterError::BadInput);
     inputText_ = convertedText_.get();
 }
@@ -195,7 +229,7 @@ void ImportContext::importSelector(const Selector* selector) {
     if (observer_ != nullptr) observer_->recordStarted(*selector);
     const bool contextual = kind == SelectorKind::Contextual;
     if (contextual) {
-        appendBlockHeader(*this, ext::headerSize, importBlock::contextual, 0);
+        appendBlockHeader(*this, ext::headerSize, blockCode::contextual, 0);
     } else {
         conversion_->convertStyle(selectorText_);
     }
@@ -207,14 +241,14 @@ void ImportContext::importSelector(const Selector* selector) {
 // True when a record with exactly this name (same nameSize, same code
 // units) was produced before.
 bool ImportContext::isDuplicateName() const {
-    if (headerImage_[3] == 0) return false;
+    if (blockHeader_.recordCount == 0) return false;
     return producedNames_.count(styleName_) != 0;
 }
 
 // Counts the record, stages a fresh fixed part (no background, stated as
 // such) and the name.
 void ImportContext::startRecord() {
-    headerImage_[3] += 1;
+    blockHeader_.recordCount += 1;
     producedNames_.insert(styleName_);
     recordStart_ = stageUsed_;
     recordLength_ = 0;
@@ -266,7 +300,7 @@ void ImportContext::finishRecord() {
 void ImportContext::flushStage(Flush kind) {
     const std::size_t n = kind == Flush::Final ? stageUsed_ : stageUsed_ - recordLength_;
     if (n == 0) return;
-    const std::uint32_t usedSize = headerImage_[0];
+    const std::uint32_t usedSize = blockHeader_.usedSize;
     if (n > UINT32_MAX - usedSize) raise(FilterError::OutOfMemory);
     const SIZE_T newSize = static_cast<SIZE_T>(usedSize) + n;
 
@@ -282,7 +316,7 @@ void ImportContext::flushStage(Flush kind) {
 
     lockBlock();
     std::memcpy(blockView_ + usedSize, stage_.get(), n);
-    headerImage_[0] = static_cast<std::uint32_t>(newSize);
+    blockHeader_.usedSize = static_cast<std::uint32_t>(newSize);
     unlockBlock();
 
     if (n == stageUsed_) {

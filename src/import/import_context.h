@@ -2,7 +2,6 @@
 // to the style block whose handle it stores in the caller's cell.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -67,6 +66,8 @@ class ImportContext final : public RecordSink {
 
     void prepareInput();
     void convertUtf16Input(const std::uint8_t* text, bool swapped);
+    void convertUtf8Input(const char* text);
+    void convertToAnsi(const WCHAR* units, std::size_t count);
     void importSelector(const Selector* selector);
     bool isDuplicateName() const;
     void startRecord();
@@ -80,12 +81,10 @@ class ImportContext final : public RecordSink {
     const char* inputText_ = nullptr;  // the 8-bit text being imported
     HGLOBAL blockHandle_ = nullptr;
     std::uint8_t* blockView_ = nullptr;
-    // usedSize, headerSize, headerTag, recordCount.
-    std::array<std::uint32_t, 4> headerImage_{styleBlock::headerSizeValue, styleBlock::headerSizeValue,
-                                              styleBlock::headerTagValue, 0};
+    StyleBlockHeader blockHeader_;
     RecordImage recordImage_;
     std::unique_ptr<StyleSheet> styleSheet_;
-    std::unique_ptr<char[]> convertedText_;
+    std::unique_ptr<char[]> convertedText_;  // ANSI copy of a UTF-16 or UTF-8 text; null for ANSI input
     std::unique_ptr<std::uint8_t[]> stage_;
     std::size_t stageCapacity_ = 0;
     std::size_t stageUsed_ = 0;
@@ -97,7 +96,7 @@ class ImportContext final : public RecordSink {
     std::vector<std::uint8_t> nameImage_;  // styleName_ as little-endian bytes
     // Every name a record was made for, so the duplicate check is one lookup.
     std::unordered_set<StyleName> producedNames_;
-    std::unique_ptr<RecordConversion> conversion_;
+    std::unique_ptr<CssToRecordConversion> conversion_;
     ImportObserver* observer_ = nullptr;
 };
 

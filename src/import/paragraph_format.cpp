@@ -27,8 +27,8 @@ std::int32_t marginTwips(double value, UnitCode unit) {
     return isAbsoluteUnit(unit) ? low32(toTwips(value, unit)) : -1;
 }
 
-constexpr std::uint32_t kMarginBlock[kSideCount] = {importBlock::marginLeft, importBlock::marginTop,
-                                                    importBlock::marginRight, importBlock::marginBottom};
+constexpr std::uint32_t kMarginBlock[kSideCount] = {blockCode::marginLeft, blockCode::marginTop,
+                                                    blockCode::marginRight, blockCode::marginBottom};
 constexpr std::size_t kMarginField[kSideCount] = {rec::leftIndent, rec::spaceBefore, rec::rightIndent,
                                                   rec::spaceAfter};
 constexpr std::uint32_t kMarginBit[kSideCount] = {paraBit::leftIndent, paraBit::spaceBefore,
@@ -55,7 +55,7 @@ constexpr ListRow kListRows[] = {
 // Reads text-align, page-break-inside, line-height, and outside box mode
 // text-indent, the borders, margins and width; then white-space. Values it
 // cannot use leave their fields and mask bits untouched.
-void RecordConversion::convertParagraph() {
+void CssToRecordConversion::convertParagraph() {
     RecordImage& record = image();
 
     std::uint16_t flags = 0;
@@ -110,11 +110,11 @@ void RecordConversion::convertParagraph() {
                 record.setU16(rec::firstIndent, low16(toTwips(length)));
                 record.markPara(paraBit::firstIndent);
             } else if (length.unit == UnitCode::Percent) {
-                appendNumberBlock(sink_, importBlock::firstLineIndent, importBlock::relativeArgument,
+                appendNumberBlock(sink_, blockCode::firstLineIndent, blockArgument::relative,
                                   low32(truncateToInteger(length.value)));
             } else if (length.unit == UnitCode::Em) {
                 // Scaled first, then truncated: 1.5em gives 150.
-                appendNumberBlock(sink_, importBlock::firstLineIndent, importBlock::relativeArgument,
+                appendNumberBlock(sink_, blockCode::firstLineIndent, blockArgument::relative,
                                   low32(truncateToInteger(length.value * 100)));
             }
         }
@@ -147,14 +147,14 @@ void RecordConversion::convertParagraph() {
         default:
             break;
     }
-    if (whiteSpace != 0) appendBlockHeader(sink_, ext::headerSize, importBlock::whiteSpace, whiteSpace);
+    if (whiteSpace != 0) appendBlockHeader(sink_, ext::headerSize, blockCode::whiteSpace, whiteSpace);
 }
 
 // Reads the four margin sides from the collected declarations, later ones
 // overriding earlier ones. Equal sides become the fixed-part fields (and in
 // box mode one all-sides block, even when no margin was given); differing
 // sides each get their own block. Without any collected declaration: nothing.
-void RecordConversion::convertMargins() {
+void CssToRecordConversion::convertMargins() {
     const BorrowedDeclarationList* declarations = collected();
     if (declarations == nullptr) return;
 
@@ -193,12 +193,12 @@ void RecordConversion::convertMargins() {
     if (allEqual) {
         const std::int32_t t = marginTwips(values[kLeft], units[kLeft]);
         twips.fill(t);
-        if (boxMode_) appendNumberBlock(sink_, importBlock::marginAll, importBlock::twipsArgument, t);
+        if (boxMode_) appendNumberBlock(sink_, blockCode::marginAll, blockArgument::twips, t);
     } else {
         for (int side = 0; side < kSideCount; ++side) {
             twips[side] = marginTwips(values[side], units[side]);
             if (twips[side] >= 0) {
-                appendNumberBlock(sink_, kMarginBlock[side], importBlock::twipsArgument, twips[side]);
+                appendNumberBlock(sink_, kMarginBlock[side], blockArgument::twips, twips[side]);
             }
         }
     }
@@ -214,7 +214,7 @@ void RecordConversion::convertMargins() {
 // Reads width: an absolute length in twips, an em or percent number
 // truncated; appends the width block when the number, as the 32-bit
 // payload, is not negative.
-void RecordConversion::convertWidth() {
+void CssToRecordConversion::convertWidth() {
     const std::string_view text = cascadedText(prop::width);
     if (text.empty()) return;
     const LengthValue length = parseLength(text);
@@ -222,19 +222,19 @@ void RecordConversion::convertWidth() {
     std::uint32_t kind = 0;
     if (isAbsoluteUnit(length.unit)) {
         width = low32(toTwips(length));
-        kind = importBlock::twipsArgument;
+        kind = blockArgument::twips;
     } else if (length.unit == UnitCode::Em || length.unit == UnitCode::Percent) {
         width = low32(truncateToInteger(length.value));
-        kind = importBlock::relativeArgument;
+        kind = blockArgument::relative;
     } else {
         return;
     }
-    if (width >= 0) appendNumberBlock(sink_, importBlock::width, kind, width);
+    if (width >= 0) appendNumberBlock(sink_, blockCode::width, kind, width);
 }
 
 // Reads list-style-type and list-style-position. Without a type keyword (or
 // with none) nothing is written, the position included.
-void RecordConversion::convertList() {
+void CssToRecordConversion::convertList() {
     const ValueId type = valueKeyword(prop::listStyleType);
     if (type == 0 || type == value::none) return;
 

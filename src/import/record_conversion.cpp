@@ -24,7 +24,7 @@ void appendNumberBlock(RecordSink& sink, std::uint32_t code, std::uint32_t argum
     writeU32(block, ext::blockSize, sizeof block);
     writeU32(block, ext::blockCode, code);
     writeU32(block, ext::argument1, argument1);
-    writeU32(block, ext::argument2, importBlock::numberArgument);
+    writeU32(block, ext::argument2, blockArgument::number);
     writeI32(block, ext::payload, payload);
     sink.appendToRecord(block, sizeof block);
 }
@@ -37,7 +37,7 @@ std::int64_t truncateToInteger(double value) {
     return static_cast<std::int64_t>(value);
 }
 
-bool RecordConversion::selectStyle(std::string_view selectorText) {
+bool CssToRecordConversion::selectStyle(std::string_view selectorText) {
     boxMode_ = false;
     for (PropertyId property : setProperties_) cascaded_[static_cast<std::size_t>(property)] = nullptr;
     setProperties_.clear();
@@ -52,7 +52,7 @@ bool RecordConversion::selectStyle(std::string_view selectorText) {
     return !collected_.empty();
 }
 
-void RecordConversion::convertStyle(std::string_view selectorText) {
+void CssToRecordConversion::convertStyle(std::string_view selectorText) {
     if (!selectStyle(selectorText)) return;
     if (!classifyStyle()) return;
     if (boxMode_) convertBox();
@@ -61,14 +61,14 @@ void RecordConversion::convertStyle(std::string_view selectorText) {
     convertCharacter();
 }
 
-std::string_view RecordConversion::cascadedText(PropertyId property) const {
+std::string_view CssToRecordConversion::cascadedText(PropertyId property) const {
     if (property < 0 || property > kPropertyCount) return {};
     noteRead(property);
     const std::string* text = cascaded_[static_cast<std::size_t>(property)];
     return text == nullptr ? std::string_view() : std::string_view(*text);
 }
 
-ValueId RecordConversion::valueKeyword(PropertyId property) const {
+ValueId CssToRecordConversion::valueKeyword(PropertyId property) const {
     const std::string_view text = cascadedText(property);
     return text.empty() ? 0 : lookupValueId(text);
 }
@@ -117,14 +117,14 @@ constexpr PropertyId kBoxTestProperties[] = {
 };
 
 constexpr std::uint32_t kDisplayBlockSize = ext::headerSize;
-constexpr std::uint32_t kBoxBlockSize = ext::headerSize + importBlock::boxPayloadSize;
+constexpr std::uint32_t kBoxBlockSize = ext::headerSize + boxBlock::payloadSize;
 
 }  // namespace
 
 // Reads display (and, without it, the box test properties). Writes styleKind,
 // sets box mode, appends the display block when there is a code. Returns
 // false when the style carries nothing but its display code (or nothing).
-bool RecordConversion::classifyStyle() {
+bool CssToRecordConversion::classifyStyle() {
     const ValueId display = valueKeyword(prop::display);
     const DisplayRow* row = nullptr;
     if (display == 0) {
@@ -143,7 +143,7 @@ bool RecordConversion::classifyStyle() {
     }
     image().setU16(rec::styleKind, row->styleKind);
     boxMode_ = row->boxMode;
-    appendBlockHeader(sink_, boxMode_ ? kBoxBlockSize : kDisplayBlockSize, importBlock::display, row->code);
+    appendBlockHeader(sink_, boxMode_ ? kBoxBlockSize : kDisplayBlockSize, blockCode::display, row->code);
     return row->goesOn;
 }
 

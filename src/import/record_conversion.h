@@ -1,4 +1,4 @@
-// RecordConversion: turns the cascaded style of one selector text into the
+// CssToRecordConversion: turns the cascaded style of one selector text into the
 // fields of the record being built and the extension blocks behind its name.
 //
 // One object serves one style sheet and one record sink; convertStyle runs
@@ -63,9 +63,9 @@ BorderCollection collectBorders(const BorrowedDeclarationList* declarations,
 PaddingCollection collectPadding(const BorrowedDeclarationList* declarations,
                                  ConversionReadObserver* observer = nullptr);
 
-class RecordConversion {
+class CssToRecordConversion {
   public:
-    RecordConversion(StyleSheet& sheet, RecordSink& sink) : sheet_(sheet), sink_(sink) {}
+    CssToRecordConversion(StyleSheet& sheet, RecordSink& sink) : sheet_(sheet), sink_(sink) {}
 
     // The whole conversion of the style named `selectorText` into the record
     // being built: classification, box, paragraph, list, character. A style

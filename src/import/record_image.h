@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "filter/hostrecords.h"
+#include "hostformats/hostrecords.h"
 
 namespace cssfilter {
 
@@ -48,29 +48,6 @@ class RecordSink {
     // them in its recordSize.
     virtual void appendToRecord(const std::uint8_t* bytes, std::size_t length) = 0;
 };
-
-// Extension block codes as import writes them (the public header's); the
-// four one-side margin blocks go left, top, right, bottom.
-namespace importBlock {
-constexpr std::uint32_t display = blockCode::boxKind;
-constexpr std::uint32_t relativeFontSize = blockCode::relativeFontSize;
-constexpr std::uint32_t marginAll = blockCode::marginAll;
-constexpr std::uint32_t marginLeft = blockCode::marginLeft;
-constexpr std::uint32_t marginTop = blockCode::marginTop;
-constexpr std::uint32_t marginRight = blockCode::marginRight;
-constexpr std::uint32_t marginBottom = blockCode::marginBottom;
-constexpr std::uint32_t whiteSpace = blockCode::whiteSpace;
-constexpr std::uint32_t width = blockCode::width;
-constexpr std::uint32_t contextual = blockCode::contextual;
-constexpr std::uint32_t firstLineIndent = blockCode::firstLineIndent;
-
-// Argument words of the blocks that carry one number.
-constexpr std::uint32_t twipsArgument = CSSF_ARG_TWIPS;        // payload in twips
-constexpr std::uint32_t relativeArgument = CSSF_ARG_RELATIVE;  // payload a percent or em number
-constexpr std::uint32_t numberArgument = CSSF_ARG_NUMBER;      // second argument of every numeric block
-
-constexpr std::size_t boxPayloadSize = CSSF_BOX_PAYLOAD_SIZE;
-}  // namespace importBlock
 
 // Appends a 20-byte block header (blockSize, code, argument1, 0, 0) to the
 // record being built; a payload of blockSize - 20 bytes must follow it.

@@ -1,4 +1,5 @@
-// The ANSI code page, Windows-1252, and the ANSI string helpers.
+// The ANSI code page, Windows-1252, strict UTF-8 input, and the ANSI string
+// helpers.
 #include <climits>
 #include <cstring>
 
@@ -36,11 +37,74 @@ int toAnsi(WCHAR unit) {
     return -1;
 }
 
-bool isHighSurrogate(WCHAR unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
+// The length of the well-formed UTF-8 sequence at the start of `text` (at
+// most `length` bytes are read), with its code point in `codePoint`; 0 for
+// an ill-formed one: a stray continuation byte, an overlong form, an encoded
+// surrogate, a code point beyond U+10FFFF or a truncated sequence.
+std::size_t decodeUtf8(const unsigned char* text, std::size_t length, char32_t& codePoint) {
+    const unsigned char lead = text[0];
+    if (lead < 0x80) {
+        codePoint = lead;
+        return 1;
+    }
+    // The range of the second byte excludes the overlong forms (after E0 and
+    // F0), the surrogates (after ED) and what lies beyond U+10FFFF (after F4).
+    std::size_t size = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        size = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        size = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        size = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (length < size) return 0;
+    char32_t value = lead & (0x7Fu >> size);
+    for (std::size_t k = 1; k < size; ++k) {
+        const unsigned char next = text[k];
+        if (next < low || next > high) return 0;
+        value = (value << 6) | (next & 0x3Fu);
+        low = 0x80;
+        high = 0xBF;
+    }
+    codePoint = value;
+    return size;
 }
-bool isLowSurrogate(WCHAR unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
+
+// UTF-8 to UTF-16 as MultiByteToWideChar with MB_ERR_INVALID_CHARS does it:
+// the units written (or needed when outChars is 0), 0 for any ill-formed
+// sequence or a too small buffer, which is then left unwritten.
+int utf8ToUtf16(const unsigned char* text, std::size_t length, LPWSTR out, int outChars) {
+    std::size_t needed = 0;
+    char32_t codePoint = 0;
+    for (std::size_t i = 0; i < length;) {
+        const std::size_t size = decodeUtf8(text + i, length - i, codePoint);
+        if (size == 0) return 0;
+        needed += codePoint >= 0x10000 ? 2 : 1;
+        i += size;
+    }
+    if (needed > static_cast<std::size_t>(INT_MAX)) return 0;
+    if (outChars == 0) return static_cast<int>(needed);
+    if (static_cast<std::size_t>(outChars) < needed) return 0;
+    std::size_t put = 0;
+    for (std::size_t i = 0; i < length;) {
+        i += decodeUtf8(text + i, length - i, codePoint);
+        if (codePoint >= 0x10000) {
+            const char32_t offset = codePoint - 0x10000;
+            out[put++] = static_cast<WCHAR>(0xD800 + (offset >> 10));
+            out[put++] = static_cast<WCHAR>(0xDC00 + (offset & 0x3FF));
+        } else {
+            out[put++] = static_cast<WCHAR>(codePoint);
+        }
+    }
+    return static_cast<int>(needed);
 }
 
 unsigned char lowerAnsi(unsigned char byte) {
@@ -64,14 +128,20 @@ unsigned char lowerAnsi(unsigned char byte) {
 // Reads `bytes` bytes (-1: up to and including the NUL). Returns the number of
 // UTF-16 units written, or needed when outChars is 0; 0 for another code page,
 // bad arguments or a too small buffer, which is then left unwritten. Every
-// byte has a form, so MB_ERR_INVALID_CHARS never fails a conversion.
+// 1252 byte has a form, so MB_ERR_INVALID_CHARS never fails a conversion from
+// it. CP_UTF8 is read only with exactly MB_ERR_INVALID_CHARS (the replacing
+// conversion without it is not emulated), and ill-formed UTF-8 gives 0.
 int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int bytes, LPWSTR out, int outChars) {
-    if (!isAnsiCodePage(codePage) || text == nullptr || bytes == 0 || bytes < -1 || outChars < 0 ||
-        (outChars > 0 && out == nullptr)) {
+    if ((!isAnsiCodePage(codePage) && codePage != CP_UTF8) || text == nullptr || bytes == 0 || bytes < -1 ||
+        outChars < 0 || (outChars > 0 && out == nullptr)) {
         return 0;
     }
     std::size_t length = bytes == -1 ? std::strlen(text) + 1 : static_cast<std::size_t>(bytes);
     if (length > static_cast<std::size_t>(INT_MAX)) return 0;
+    if (codePage == CP_UTF8) {
+        if (flags != MB_ERR_INVALID_CHARS) return 0;
+        return utf8ToUtf16(reinterpret_cast<const unsigned char*>(text), length, out, outChars);
+    }
     if (outChars == 0) return static_cast<int>(length);
     if (static_cast<std::size_t>(outChars) < length) return 0;
     for (std::size_t i = 0; i < length; ++i) out[i] = toUtf16(static_cast<unsigned char>(text[i]));
@@ -80,9 +150,10 @@ int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int byte
 
 // Reads `chars` units (-1: up to and including the NUL). Returns the number of
 // bytes written, or needed when outBytes is 0; 0 for another code page, bad
-// arguments or a too small buffer (left unwritten). A unit without a form in
-// 1252, a lone surrogate or a whole surrogate pair becomes one default
-// character (*defaultChar, else '?') and sets *usedDefault. No best fit.
+// arguments or a too small buffer (left unwritten). Each unit gives one byte:
+// a unit without a form in 1252 (so each unit of a surrogate pair, paired or
+// not) becomes the default character (*defaultChar, else '?') and sets
+// *usedDefault. No best fit.
 int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int chars, LPSTR out, int outBytes,
                                LPCSTR defaultChar, LPBOOL usedDefault) {
     if (!isAnsiCodePage(codePage) || text == nullptr || chars == 0 || chars < -1 || outBytes < 0 ||
@@ -93,25 +164,15 @@ int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int cha
         chars == -1 ? static_cast<std::size_t>(lstrlenW(text)) + 1 : static_cast<std::size_t>(chars);
     char replacement = defaultChar != nullptr ? *defaultChar : '?';
     BOOL replaced = FALSE;
-    std::size_t needed = 0;
+    if (length > static_cast<std::size_t>(INT_MAX)) return 0;
+    if (outBytes > 0 && static_cast<std::size_t>(outBytes) < length) return 0;
     for (std::size_t i = 0; i < length; ++i) {
-        if (isHighSurrogate(text[i]) && i + 1 < length && isLowSurrogate(text[i + 1])) ++i;
-        ++needed;
-    }
-    if (needed > static_cast<std::size_t>(INT_MAX)) return 0;
-    if (outBytes > 0 && static_cast<std::size_t>(outBytes) < needed) return 0;
-    std::size_t put = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        int byte = toAnsi(text[i]);
-        if (byte < 0) {
-            if (isHighSurrogate(text[i]) && i + 1 < length && isLowSurrogate(text[i + 1])) ++i;
-            replaced = TRUE;
-        }
-        if (outBytes > 0) out[put] = byte < 0 ? replacement : static_cast<char>(byte);
-        ++put;
+        const int byte = toAnsi(text[i]);
+        if (byte < 0) replaced = TRUE;
+        if (outBytes > 0) out[i] = byte < 0 ? replacement : static_cast<char>(byte);
     }
     if (usedDefault != nullptr) *usedDefault = replaced;
-    return static_cast<int>(needed);
+    return static_cast<int>(length);
 }
 
 // Length in units up to the NUL; null gives 0.

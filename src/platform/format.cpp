@@ -2,11 +2,12 @@
 //
 // A conversion is %[-][0][#][width][.precision][h|l]type with type one of
 // d i u x X c s %. Integer arguments are 32 bits wide, with or without l
-// (long is 32 bits on Windows); h keeps their low 16 bits. Precision gives
-// at most that many characters of %s and at least that many digits of a
-// number. # puts 0x (0X) before a non-zero hexadecimal number. A null %s
+// (long is 32 bits on Windows) and also with h, which does not shorten them.
+// Precision gives at most that many characters of %s and at least that many
+// digits of a number. # puts 0x (0X) before a hexadecimal number, 0 too. A null %s
 // prints "(null)". An unknown type prints the type character itself.
-// The output is at most 1023 characters and a NUL (Windows' 1024-byte limit).
+// The output is at most 1023 characters and a NUL (Windows' 1024-byte limit);
+// a right-aligned field that does not fit gives up padding before its value.
 #include <cstdarg>
 #include <cstring>
 
@@ -37,16 +38,14 @@ class Output {
         for (; *at != 0 && *at != '%'; ++at) put(*at);
         return at;
     }
+    std::size_t room() const { return static_cast<std::size_t>(last_ - at_); }
     int finish() {
         *at_ = 0;
         return static_cast<int>(at_ - to_);
     }
 
   private:
-    std::size_t fitting(std::size_t count) const {
-        const auto room = static_cast<std::size_t>(last_ - at_);
-        return count < room ? count : room;
-    }
+    std::size_t fitting(std::size_t count) const { return count < room() ? count : room(); }
 
     char* to_;
     char* at_;
@@ -60,7 +59,6 @@ struct Spec {
     std::size_t width = 0;
     bool hasPrecision = false;
     std::size_t precision = 0;
-    bool shortValue = false;
 };
 
 // Reads a run of decimal digits, saturating well below any overflow.
@@ -78,6 +76,13 @@ void pad(Output& out, const Spec& spec, const char* prefix, const char* body, st
     std::size_t prefixLength = std::strlen(prefix);
     std::size_t total = prefixLength + zeros + bodyLength;
     std::size_t fill = spec.width > total ? spec.width - total : 0;
+    // A right-aligned field wider than the room left loses padding first, so
+    // its value still ends the output.
+    if (!spec.left) {
+        const std::size_t room = out.room();
+        const std::size_t fits = room > total ? room - total : 0;
+        if (fill > fits) fill = fits;
+    }
     if (!spec.left && !spec.zeroPad) out.repeat(' ', fill);
     out.put(prefix, prefixLength);
     if (!spec.left && spec.zeroPad) out.repeat('0', fill);
@@ -94,9 +99,8 @@ void number(Output& out, const Spec& spec, DWORD magnitude, bool negative, unsig
         text[sizeof text - 1 - length++] = digits[magnitude % base];
         magnitude /= base;
     } while (magnitude != 0);
-    bool zeroValue = length == 1 && text[sizeof text - 1] == '0';
     const char* prefix = negative ? "-" : "";
-    if (spec.alternate && base == 16 && !zeroValue) prefix = upper ? "0X" : "0x";
+    if (spec.alternate && base == 16) prefix = upper ? "0X" : "0x";
     std::size_t zeros = spec.hasPrecision && spec.precision > length ? spec.precision - length : 0;
     pad(out, spec, prefix, text + sizeof text - length, length, zeros);
 }
@@ -139,20 +143,14 @@ int wsprintfA(LPSTR out, LPCSTR format, ...) {
             spec.hasPrecision = true;
             spec.precision = readCount(at);
         }
-        if (*at == 'h') {
-            spec.shortValue = true;
-            ++at;
-        } else if (*at == 'l') {
-            ++at;
-        }
+        if (*at == 'h' || *at == 'l') ++at;  // sizes: every integer is 32 bits
         char type = *at;
         if (type == 0) break;
         ++at;
         switch (type) {
             case 'd':
             case 'i': {
-                int value = va_arg(args, int);
-                if (spec.shortValue) value = static_cast<short>(value);
+                const int value = va_arg(args, int);
                 DWORD magnitude =
                     value < 0 ? DWORD{0} - static_cast<DWORD>(value) : static_cast<DWORD>(value);
                 number(result, spec, magnitude, value < 0, 10, false);
@@ -161,8 +159,7 @@ int wsprintfA(LPSTR out, LPCSTR format, ...) {
             case 'u':
             case 'x':
             case 'X': {
-                DWORD value = va_arg(args, unsigned int);
-                if (spec.shortValue) value &= 0xFFFF;
+                const DWORD value = va_arg(args, unsigned int);
                 number(result, spec, value, false, type == 'u' ? 10 : 16, type == 'X');
                 break;
             }

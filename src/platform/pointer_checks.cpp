@@ -59,11 +59,11 @@ bool everyPage(std::uintptr_t start, UINT_PTR bytes, Probe probe) {
 
 }  // namespace
 
-// Null is bad for any length; any other pointer with length 0 is good, since
-// nothing is to be read (as on Windows).
+// A length of 0 is good for any pointer, null too, since nothing is to be
+// read (as on Windows); otherwise null is bad.
 BOOL WINAPI IsBadReadPtr(LPCVOID pointer, UINT_PTR bytes) {
-    if (pointer == nullptr) return TRUE;
     if (bytes == 0) return FALSE;
+    if (pointer == nullptr) return TRUE;
     bool good = everyPage(reinterpret_cast<std::uintptr_t>(pointer), bytes, [](std::uintptr_t at) {
         unsigned char byte;
         return kernelRead(at, &byte, 1) == 1;
@@ -75,8 +75,8 @@ BOOL WINAPI IsBadReadPtr(LPCVOID pointer, UINT_PTR bytes) {
 // value just read from it, so memory is left as it was. (A concurrent writer
 // of that very byte could lose its store; Windows' own probe has that race.)
 BOOL WINAPI IsBadWritePtr(LPVOID pointer, UINT_PTR bytes) {
-    if (pointer == nullptr) return TRUE;
     if (bytes == 0) return FALSE;
+    if (pointer == nullptr) return TRUE;
     bool good = everyPage(reinterpret_cast<std::uintptr_t>(pointer), bytes, [](std::uintptr_t at) {
         unsigned char byte;
         return kernelRead(at, &byte, 1) == 1 && kernelWrite(at, &byte, 1);

@@ -69,6 +69,7 @@ using LPOVERLAPPED = OVERLAPPED*;
 
 // Code pages and conversion flags.
 constexpr UINT CP_ACP = 0;
+constexpr UINT CP_UTF8 = 65001;
 constexpr DWORD MB_ERR_INVALID_CHARS = 0x00000008;
 constexpr DWORD WC_NO_BEST_FIT_CHARS = 0x00000400;
 
@@ -123,8 +124,8 @@ constexpr int COLOR_BTNHILIGHT = COLOR_BTNHIGHLIGHT;
 // Tests can make the allocating calls fail: see platform/fault_injection.h.
 HGLOBAL WINAPI GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT flags);
 
-// Pointer checks: probe the whole range through the kernel; null is always bad,
-// any other pointer with length 0 is good.
+// Pointer checks: probe the whole range through the kernel; length 0 is good
+// for any pointer, null too; otherwise null is bad.
 BOOL WINAPI IsBadReadPtr(LPCVOID pointer, UINT_PTR bytes);
 BOOL WINAPI IsBadWritePtr(LPVOID pointer, UINT_PTR bytes);
 BOOL WINAPI IsBadStringPtrA(LPCSTR text, UINT_PTR maxChars);
@@ -134,7 +135,8 @@ BOOL WINAPI WriteFile(HANDLE file, LPCVOID data, DWORD bytes, LPDWORD written, L
 BOOL WINAPI SetEndOfFile(HANDLE file);
 
 // Code page conversion; CP_ACP is Windows-1252, characters without a form in
-// it become '?' (no best fit). lstrcmpA compares bytes, not linguistically.
+// it become '?' (no best fit). MultiByteToWideChar also reads CP_UTF8, with
+// MB_ERR_INVALID_CHARS only. lstrcmpA compares bytes, not linguistically.
 int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int bytes, LPWSTR out, int outChars);
 int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int chars, LPSTR out, int outBytes,
                                LPCSTR defaultChar, LPBOOL usedDefault);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "filter/exports.h"
-#include "filter/hostrecords.h"
+#include "hostformats/hostrecords.h"
 // The filter's headers above already declare the Win32 types and calls.
 #define CSSFILTER_HAVE_WIN32_TYPES
 #include "cssfilter.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "cssfilter.h"
-#include "filter/filter_error.h"
-#include "filter/hostrecords.h"
+#include "hostformats/filter_error.h"
+#include "hostformats/hostrecords.h"
 #include "import/record_image.h"
 
 extern "C" std::size_t cssfAbiC89Size(int index);
@@ -143,22 +143,22 @@ const Row kRows[] = {
     ROW(CSSF_EXT_ARGUMENT3, ext::argument3),
     ROW(CSSF_EXT_PAYLOAD, ext::payload),
     ROW(CSSF_EXT_HEADER_SIZE, ext::headerSize),
-    ROW(CSSF_BLOCK_DISPLAY, importBlock::display),
-    ROW(CSSF_BLOCK_RELATIVE_FONT_SIZE, importBlock::relativeFontSize),
-    ROW(CSSF_BLOCK_MARGIN_ALL, importBlock::marginAll),
-    ROW(CSSF_BLOCK_MARGIN_LEFT, importBlock::marginLeft),
-    ROW(CSSF_BLOCK_MARGIN_TOP, importBlock::marginTop),
-    ROW(CSSF_BLOCK_MARGIN_RIGHT, importBlock::marginRight),
-    ROW(CSSF_BLOCK_MARGIN_BOTTOM, importBlock::marginBottom),
-    ROW(CSSF_BLOCK_WHITE_SPACE, importBlock::whiteSpace),
-    ROW(CSSF_BLOCK_WIDTH, importBlock::width),
-    ROW(CSSF_BLOCK_CONTEXTUAL, importBlock::contextual),
-    ROW(CSSF_BLOCK_FIRST_LINE_INDENT, importBlock::firstLineIndent),
-    ROW(CSSF_ARG_NUMBER, importBlock::numberArgument),
-    ROW(CSSF_ARG_TWIPS, importBlock::twipsArgument),
-    ROW(CSSF_ARG_RELATIVE, importBlock::relativeArgument),
-    ROW(CSSF_BOX_PAYLOAD_SIZE, importBlock::boxPayloadSize),
-    ROW(CSSF_BOX_BLOCK_SIZE, ext::headerSize + importBlock::boxPayloadSize),
+    ROW(CSSF_BLOCK_DISPLAY, blockCode::display),
+    ROW(CSSF_BLOCK_RELATIVE_FONT_SIZE, blockCode::relativeFontSize),
+    ROW(CSSF_BLOCK_MARGIN_ALL, blockCode::marginAll),
+    ROW(CSSF_BLOCK_MARGIN_LEFT, blockCode::marginLeft),
+    ROW(CSSF_BLOCK_MARGIN_TOP, blockCode::marginTop),
+    ROW(CSSF_BLOCK_MARGIN_RIGHT, blockCode::marginRight),
+    ROW(CSSF_BLOCK_MARGIN_BOTTOM, blockCode::marginBottom),
+    ROW(CSSF_BLOCK_WHITE_SPACE, blockCode::whiteSpace),
+    ROW(CSSF_BLOCK_WIDTH, blockCode::width),
+    ROW(CSSF_BLOCK_CONTEXTUAL, blockCode::contextual),
+    ROW(CSSF_BLOCK_FIRST_LINE_INDENT, blockCode::firstLineIndent),
+    ROW(CSSF_ARG_NUMBER, blockArgument::number),
+    ROW(CSSF_ARG_TWIPS, blockArgument::twips),
+    ROW(CSSF_ARG_RELATIVE, blockArgument::relative),
+    ROW(CSSF_BOX_PAYLOAD_SIZE, boxBlock::payloadSize),
+    ROW(CSSF_BOX_BLOCK_SIZE, ext::headerSize + boxBlock::payloadSize),
     // Style block header.
     ROW(CSSF_SB_USED_SIZE, styleBlock::usedSize),
     ROW(CSSF_SB_HEADER_SIZE, styleBlock::headerSize),

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "cssread/sheet_dump.h"
 #include "cssread/style_sheet_parser.h"
+#include "inspect/sheet_dump.h"
 
 namespace cssfilter {
 namespace {
@@ -136,25 +136,55 @@ TEST(ParseActions, AtRules) {
 
 TEST(ParseActions, ErrorRecovery) {
     const Case cases[] = {
-        // declarations of a dropped rule go to the next rule that completes
-        {"p { color: red; font: ; } div { margin: 0 }",
-         "rule\n  selector simple: div\n  declaration 24 color: red\n  declaration 47 margin-top: 0\n"},
-        {"p { margin: 1pt auto; color: red } div { }",
-         "rule\n  selector simple: div\n  declaration 47 margin-top: 1pt\n"},
         {"#main.note { color: red }", "rule\n  selector simple: note\n  declaration 24 color: red\n"},
         // the declaration after the dropped "{" is read as selectors and dropped too
         {"p, { color: red } q { }", "rule\n  selector simple: q\n"},
         {"; } p { }", "rule\n  selector simple: p\n"},
         {"p { color: red : blue } q { }", "rule\n  selector simple: q\n"},
-        // "!important" is not part of the text_decoration, font, margin, padding or
-        // border-width forms: it breaks the rule off
-        {"p { color: red; text_decoration: u !important } q { }",
-         "rule\n  selector simple: q\n  declaration 24 color: red\n"},
         // pending declarations at the end of the input are dropped
         {"p { color: red", ""},
         {"p { font-size: 12pt", ""},
         {"p { margin: 1pt", ""},
         {" \t\n", ""},
+    };
+    expectDumps(cases, std::size(cases));
+}
+
+// A rule that error recovery drops takes every declaration already made for
+// it along (longhands of a shorthand broken later included); the rules
+// around it keep exactly their own.
+TEST(ParseActions, DroppedRulesTakeTheirDeclarationsAlong) {
+    const Case cases[] = {
+        {"a { color: blue } p { color: red; font: ; } b { margin: 0 }",
+         "rule\n  selector simple: a\n  declaration 24 color: blue\n"
+         "rule\n  selector simple: b\n  declaration 47 margin-top: 0\n"},
+        // the error is found at the closing brace; the next rule starts right after it
+        {"p { color: red; font: bold } q { x: y }", "rule\n  selector simple: q\n  declaration 0: y\n"},
+        // several broken rules in a row
+        {"p { color: red; margin: 1pt auto } q { font-weight: bold; border-width: thin }"
+         " r { x: y; z: 1 : } s { color: green }",
+         "rule\n  selector simple: s\n  declaration 24 color: green\n"},
+        // shorthands broken after some of their longhands were added
+        {"p { margin: 1pt 2pt auto } q { }", "rule\n  selector simple: q\n"},
+        {"p { font: italic bold; } q { }", "rule\n  selector simple: q\n"},
+        {"p { border-width: 1px 2px 3px 4px 5px } q { }", "rule\n  selector simple: q\n"},
+        {"p { background: url(a.gif) #fff 1% 2% 3% } q { }", "rule\n  selector simple: q\n"},
+        // "!important" is not part of the text_decoration, font, margin, padding
+        // or border-width forms: it breaks the rule off
+        {"p { color: red; text_decoration: u !important } q { }", "rule\n  selector simple: q\n"},
+        {"p { margin: 1pt !important } q { }", "rule\n  selector simple: q\n"},
+        {"p { font: bold 12pt Arial !important; color: red } q { }", "rule\n  selector simple: q\n"},
+        {"p { padding: 1pt 2pt !important } q { }", "rule\n  selector simple: q\n"},
+        // an error in the selectors: the block after it belongs to the rule
+        // the recovery reads, which keeps it
+        {"a { color: blue } #main.note { color: red } b { }",
+         "rule\n  selector simple: a\n  declaration 24 color: blue\n"
+         "rule\n  selector simple: note\n  declaration 24 color: red\n"
+         "rule\n  selector simple: b\n"},
+        // a rule broken in its block after one broken in its selectors
+        {"p, { color: red } q { margin: 1pt; font: } r { }", "rule\n  selector simple: r\n"},
+        // the end of the input cuts a rule off
+        {"a { } p { color: red; margin: 1pt", "rule\n  selector simple: a\n"},
     };
     expectDumps(cases, std::size(cases));
 }

@@ -1,13 +1,13 @@
 // What a diagnostic observer is told: token offsets at chosen reductions,
-// unknown property names, unmatched bytes and skipped at-rules, all with
-// offsets into the parsed text.
+// unknown property names, declarations dropped with their rule, unmatched
+// bytes and skipped at-rules, all with offsets into the parsed text.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "cssread/grammar_rules.h"
-#include "cssread/sheet_dump.h"
 #include "cssread/style_sheet_parser.h"
+#include "inspect/sheet_dump.h"
 
 namespace cssfilter {
 namespace {
@@ -29,6 +29,7 @@ class DiagnosticLog final : public ParseObserver, public ScanListener {
         add(std::string("unknown:") + name + "=" + (declaration != nullptr ? declaration->valueText() : "-"));
     }
     void valuelessDeclaration(const char* name) override { add(std::string("valueless:") + name); }
+    void declarationsDiscarded(std::size_t count) override { add("discarded:" + std::to_string(count)); }
     void unmatchedByte(std::size_t offset, char byte) override {
         add("byte" + std::to_string(offset) + "=" + std::string(1, byte));
     }
@@ -64,6 +65,10 @@ TEST(Diagnostics, OffsetsOfEachReport) {
         // consecutive errors, then a good rule
         {"p { color: red : blue } q {}", "name[4,9) error[15,16) error[22,23) item[27,28)"},
         {"; a {}", "error[0,1) item[5,6)"},
+        // a dropped rule reports the declarations made for it, those the end
+        // of the input destroyed included
+        {"p { font: bold } q {}", "name[4,8) error[15,16) discarded:1 item[20,21)"},
+        {"p { color: red; margin: 1pt ", "name[4,9) name[16,22) error[28,28) discarded:2"},
         // a plain number keeps no text, so no declaration is made
         {"p { zoom: 2; line-height: 1.5 }",
          "name[4,8) valueless:zoom name[13,24) valueless:line-height item[30,31)"},

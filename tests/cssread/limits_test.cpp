@@ -8,8 +8,8 @@
 #include <string>
 
 #include "cssread/concurrent.h"
-#include "cssread/sheet_dump.h"
 #include "cssread/style_sheet_parser.h"
+#include "inspect/sheet_dump.h"
 
 namespace cssfilter {
 namespace {
@@ -103,8 +103,8 @@ TEST(ScannerLimit, SkippedTextHasNoLimit) {
         "@media " + std::string(100000, '{') + std::string(100000, '}') + " p { x: y }",
         "p { x: y }" + std::string(100000, '>'),
         // unknown words in a list-style value are skipped byte by byte (the
-        // rule, left without a value, hands its declaration to the next one)
-        "p { x: y; list-style: " + std::string(100000, 'q') + " } p { }",
+        // rule, left without a value, is dropped)
+        "p { list-style: " + std::string(100000, 'q') + " } p { x: y }",
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         std::string dump;

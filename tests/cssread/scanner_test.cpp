@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "inspect/token_scan.h"
+
 namespace cssfilter {
 namespace {
 

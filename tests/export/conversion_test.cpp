@@ -7,7 +7,7 @@
 
 #include "export/value_format.h"
 #include "export_fixture.h"
-#include "filter/hostrecords.h"
+#include "hostformats/hostrecords.h"
 #include "platform/win32.h"
 
 namespace cssfilter {

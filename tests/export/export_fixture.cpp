@@ -6,8 +6,8 @@
 
 #include "export/output_sink.h"
 #include "export/style_conversion.h"
-#include "filter/filter_error.h"
-#include "filter/style_table.h"
+#include "hostformats/filter_error.h"
+#include "hostformats/style_table.h"
 
 namespace cssfilter::test {
 

@@ -9,7 +9,7 @@
 
 #include "export/output_sink.h"
 #include "export_fixture.h"
-#include "filter/filter_error.h"
+#include "hostformats/filter_error.h"
 #include "model/model_factory.h"
 
 namespace cssfilter {
@@ -117,7 +117,11 @@ TEST(SelectorFromName, LongNamesAreCutTo99Bytes) {
         {a99 + u"b", 0, std::string(99, 'a')},
         {std::u16string(500, u' '), 0, std::string(99, '_')},
         {std::u16string(98, u'x') + u"\u00e9\u00e8", 0, std::string(98, 'x') + "\xe9"},
-        {std::u16string(200, u'a') + u"@", 11, ""},  // refused even beyond the cut
+        // Forbidden characters count only within the printed 99 bytes.
+        {std::u16string(200, u'a') + u"@", 0, std::string(99, 'a')},
+        {std::u16string(99, u'a') + u"#", 0, std::string(99, 'a')},
+        {std::u16string(98, u'a') + u"#", 11, ""},
+        {u"{" + std::u16string(200, u'a'), 11, ""},
         {std::u16string(32000, u'z'), 0, std::string(99, 'z')},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {

@@ -1,20 +1,26 @@
 #!/bin/sh
-# check_exports.sh pe|elf LIBRARY DEF
-# pe:  the DLL exports exactly the names and ordinals of DEF and imports only
-#      kernel32, user32 and msvcrt.
+# check_exports.sh pe32|pe64|elf LIBRARY DEF [OBJDUMP]
+# pe32, pe64: the DLL is PE32 for i386 or PE32+ for x86-64, exports exactly
+#      the names and ordinals of DEF and imports only kernel32, user32 and
+#      msvcrt (OBJDUMP: the cross objdump that reads it).
 # elf: the shared object's dynamic symbols are exactly the names of DEF and
 #      the five global memory calls of the platform layer.
 set -eu
-kind=$1 library=$2 def=$3
+kind=$1 library=$2 def=$3 objdump=${4:-objdump}
 expected=$(sed -n 's/^[[:space:]]*\([A-Za-z_][A-Za-z0-9_]*\)[[:space:]]*@\([0-9][0-9]*\).*/\2 \1/p' "$def" | sort)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -n "$expected" ] || fail "no exports in $def"
 
 case $kind in
-pe)
-    dump=$(i686-w64-mingw32-objdump -p "$library")
-    echo "$dump" | grep -q 'Magic[[:space:]]*010b' || fail "not PE32"
-    echo "$dump" | grep -q 'file format pei-i386' || fail "not i386"
+pe32 | pe64)
+    dump=$("$objdump" -p "$library")
+    if [ "$kind" = pe32 ]; then
+        magic=010b format=pei-i386
+    else
+        magic=020b format=pei-x86-64
+    fi
+    echo "$dump" | grep -q "Magic[[:space:]]*$magic" || fail "not $kind (magic $magic)"
+    echo "$dump" | grep -q "file format $format\$" || fail "not $format"
     base=$(echo "$dump" | sed -n 's/^Ordinal Base[[:space:]]*\([0-9]*\).*/\1/p' | head -n 1)
     [ -n "$base" ] || fail "no export table"
     # "[   6] GetFilterInfo": index into the address table, then the name.

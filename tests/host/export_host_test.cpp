@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "filter/hostrecords.h"
 #include "host/host_library.h"
+#include "hostformats/hostrecords.h"
 #include "support/document_builder.h"
 #include "support/test_system.h"
 
@@ -203,6 +203,22 @@ TEST(ExportText, BaseReductionThroughTheWalk) {
     EXPECT_EQ(memory.documentAfter, document);
 }
 
+// A long name is cut to 99 bytes on a character boundary before it is
+// checked, so what lies beyond the cut neither prints nor refuses the export.
+TEST(ExportText, LongNamesAreCutBeforeTheyAreChecked) {
+    const std::u16string name = std::u16string(97, u'L') + u" \u00e9#{/}@\\";
+    const Bytes document =
+        DocumentBuilder()
+            .style(emphasis())
+            .style(StyleRecordBuilder(name, styleKind::character).charMask(0x008).u8(rec::italic, 1))
+            .bytes();
+    const MemoryResult memory = exportToMemory(document);
+    ASSERT_EQ(memory.code, ok);
+    const std::string expected = std::string(" Emphasis {font-style: italic;color: #0000ff;}\r\n ") +
+                                 std::string(97, 'L') + "_\xe9 {font-style: italic;}\r\n";
+    EXPECT_EQ(memory.text, withNul(expected));
+}
+
 TEST(ExportText, FailuresLeaveNothingBehind) {
     const struct {
         const char* what;
@@ -214,6 +230,12 @@ TEST(ExportText, FailuresLeaveNothingBehind) {
          badStyleName},
         {"forbidden name in a style that states nothing",
          DocumentBuilder().style(StyleRecordBuilder(u"{x}", styleKind::character)).bytes(), badStyleName},
+        {"forbidden name within the first 99 bytes of a long name",
+         DocumentBuilder()
+             .style(StyleRecordBuilder(std::u16string(98, u'n') + u"@" + std::u16string(50, u'n'),
+                                       styleKind::character))
+             .bytes(),
+         badStyleName},
         {"a base beyond the records",
          DocumentBuilder(workedDocument())
              .style(StyleRecordBuilder(u"Last", styleKind::character).baseStyle(8))

@@ -12,8 +12,4 @@ const char* filterLibraryDescription() {
     return "the linked filter library";
 }
 
-int stackBytesPopped(const void*, const std::uint32_t*, int) {
-    return -1;
-}
-
 }  // namespace cssfilter::test

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "filter/hostrecords.h"
 #include "host/host_library.h"
+#include "hostformats/hostrecords.h"
 #include "support/document_builder.h"
 #include "support/test_system.h"
 

@@ -1,7 +1,7 @@
 #include "host/import_calls.h"
 
 #include "host/host_library.h"
-#include "import/style_block_dump.h"
+#include "inspect/style_block_dump.h"
 
 namespace cssfilter::test {
 

@@ -1,5 +1,5 @@
 // Import through the exports alone: whole style blocks for a representative
-// sheet, UTF-16 input, every failure code with the cell left 0, records
+// sheet, UTF-16 and UTF-8 input, every failure code with the cell left 0, records
 // beyond the 64,000-byte stage, and a round trip through export.
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "filter/hostrecords.h"
 #include "host/host_library.h"
 #include "host/import_calls.h"
-#include "import/style_block_dump.h"
+#include "hostformats/hostrecords.h"
+#include "inspect/style_block_dump.h"
 #include "support/document_builder.h"
 #include "support/test_system.h"
 
@@ -112,6 +112,87 @@ TEST(ImportStyles, Utf16InEitherByteOrderGivesTheSameBlock) {
     }
 }
 
+// The UTF-16 mark, then `text` little-endian, then the zero unit.
+Bytes utf16Of(const std::u16string& text) {
+    Bytes bytes = {0xFF, 0xFE};
+    for (char16_t unit : text)
+        bytes.insert(bytes.end(),
+                     {static_cast<std::uint8_t>(unit & 0xFF), static_cast<std::uint8_t>(unit >> 8)});
+    bytes.insert(bytes.end(), {0, 0});
+    return bytes;
+}
+
+// A text behind the UTF-8 mark reaches the parser in the ANSI code page, as
+// the same text in UTF-16 does; without the mark, UTF-8 bytes are ANSI
+// characters as before.
+TEST(ImportStyles, Utf8WithItsMarkReadsLikeUtf16) {
+    // e acute, the euro sign and a guillemet: two- and three-byte sequences
+    // with a form in the ANSI code page (0xE9, 0x80, 0xAB).
+    const std::string tail = "caf\xE9 { color: #102030; font-family: \"\x80 \xAB\" }\n";
+    const std::string utf8Tail = "caf\xC3\xA9 { color: #102030; font-family: \"\xE2\x82\xAC \xC2\xAB\" }\n";
+    const ImportResult ansi = importText(kRepresentativeSheet + tail);
+    ASSERT_EQ(ansi.code, kOk);
+    ASSERT_NE(dumpOf(ansi).find("\"caf\xC3\xA9\" kind 1"), std::string::npos);
+    const std::string utf8 = "\xEF\xBB\xBF" + std::string(kRepresentativeSheet) + utf8Tail;
+    Bytes buffer(utf8.begin(), utf8.end());
+    buffer.push_back(0);
+    const Bytes before = buffer;
+    const ImportResult fromUtf8 = importBytes(buffer.data());
+    ASSERT_EQ(fromUtf8.code, kOk);
+    EXPECT_EQ(dumpOf(fromUtf8), dumpOf(ansi));
+    EXPECT_EQ(buffer, before) << "the caller's text changed";
+
+    // Characters without an ANSI form, within and beyond the Basic
+    // Multilingual Plane (U+4E2D, U+1F600, U+0100), give what their UTF-16
+    // units give.
+    const std::string inUtf8 =
+        "\xEF\xBB\xBFp { font-family: \"\xE4\xB8\xAD\xF0\x9F\x98\x80x\" } \xC4\x80q, r { color: red }";
+    const Bytes inUtf16 = utf16Of(u"p { font-family: \"\u4e2d\U0001F600x\" } \u0100q, r { color: red }");
+    const ImportResult viaUtf8 = importText(inUtf8);
+    const ImportResult viaUtf16 = importBytes(inUtf16.data());
+    ASSERT_EQ(viaUtf8.code, kOk);
+    ASSERT_EQ(viaUtf16.code, kOk);
+    EXPECT_EQ(dumpOf(viaUtf8), dumpOf(viaUtf16));
+    EXPECT_NE(dumpOf(viaUtf8).find("faceName \"?"), std::string::npos);
+
+    // Without the mark, or with the mark anywhere but at the start, the bytes
+    // are ANSI characters.
+    const ImportResult unmarked = importText("caf\xC3\xA9 { color: red }");
+    ASSERT_EQ(unmarked.code, kOk);
+    EXPECT_NE(dumpOf(unmarked).find("\"caf\xC3\x83\xC2\xA9\" kind 1"), std::string::npos);
+    const ImportResult later = importText(" \xEF\xBB\xBFp { color: red }");
+    ASSERT_EQ(later.code, kOk);
+    EXPECT_NE(dumpOf(later).find("\"\xC3\xAF\xC2\xBB\xC2\xBFp\" kind 1"), std::string::npos);
+}
+
+// Ill-formed UTF-8 behind the mark is refused as a UTF-16 text that cannot
+// be converted is.
+TEST(ImportStyles, IllFormedUtf8IsBadInput) {
+    const struct {
+        const char* what;
+        std::string bytes;  // after the mark
+    } rows[] = {
+        {"overlong two bytes", "p { } \xC0\xAF"},
+        {"overlong three bytes", "\xE0\x80\xAF p { }"},
+        {"overlong four bytes", "p { font-family: \"\xF0\x82\x82\xAC\" }"},
+        {"encoded surrogate", "\xED\xA0\x80 { }"},
+        {"encoded surrogate pair", "p { font-family: \"\xED\xA0\xBD\xED\xB8\x80\" }"},
+        {"beyond U+10FFFF", "p { } \xF4\x90\x80\x80"},
+        {"lead byte F5", "p { } \xF5\x80\x80\x80"},
+        {"stray continuation byte", "p\x80 { }"},
+        {"sequence cut by the next character", "caf\xC3 { }"},
+        {"sequence cut by the end", "p { } \xE2\x82"},
+    };
+    for (const auto& row : rows) {
+        const std::string text = "\xEF\xBB\xBF" + row.bytes;
+        const ImportResult result = importText(text);
+        EXPECT_EQ(result.code, kBadInput) << row.what;
+        EXPECT_EQ(result.cell, nullptr) << row.what;
+        // The same text without its mark is ANSI and imports.
+        EXPECT_NE(importText(row.bytes).code, kBadInput) << row.what;
+    }
+}
+
 TEST(ImportStyles, EveryFailureLeavesTheCellZero) {
     struct Row {
         const char* what;
@@ -128,6 +209,8 @@ TEST(ImportStyles, EveryFailureLeavesTheCellZero) {
         {"UTF-16 mark only", markOnly.data(), kBadArguments},
         {"swapped UTF-16 mark only", swappedMarkOnly.data(), kBadArguments},
         {"UTF-16 comment only", commentOnly.data(), kBadArguments},
+        {"UTF-8 mark only", "\xEF\xBB\xBF", kBadArguments},
+        {"UTF-8 mark and blanks", "\xEF\xBB\xBF \r\n\t ", kBadArguments},
         {"only a comment", "/* p { color: red } */", kBadArguments},
         {"only blanks", " \r\n\t ", kBadArguments},
         {"only an unknown at-rule", "@page { margin: 1in }", kBadArguments},
@@ -148,6 +231,8 @@ TEST(ImportStyles, EveryFailureLeavesTheCellZero) {
         {"UTF-16", {0xFF, 0xFE, 'p', 0, '{', 0}},
         {"swapped UTF-16", {0xFE, 0xFF, 0, 'p', 0, '{'}},
         {"UTF-16 whose last unit lies across the end", {0xFF, 0xFE, 'p', 0, '{'}},
+        {"UTF-8", {0xEF, 0xBB, 0xBF, 'p', '{'}},
+        {"the first two bytes of the UTF-8 mark", {0xEF, 0xBB}},
     };
     unsigned char* readableEnd = static_cast<unsigned char*>(pageBeforeNoAccess()) + 4096;
     for (const Unterminated& row : unterminated) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/import_calls.h"
-#include "import/style_block_dump.h"
+#include "inspect/style_block_dump.h"
 #include "support/test_system.h"
 
 namespace cssfilter::test {

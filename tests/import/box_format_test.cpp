@@ -144,20 +144,6 @@ TEST(CollectPadding, Examples) {
     }
 }
 
-struct Row {
-    Declarations declarations;
-    std::string expected;
-};
-
-void runRows(const std::vector<Row>& rows) {
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        std::string declarations;
-        for (const auto& [name, text] : rows[i].declarations) declarations += name + ": " + text + "; ";
-        EXPECT_EQ(convertedDump(rows[i].declarations), rows[i].expected)
-            << "row " << i << ": " << declarations;
-    }
-}
-
 TEST(ParagraphBorders, WidthAndFlags) {
     runRows({
         {{{"border-top-width", "2px"}, {"border-top-style", "solid"}},

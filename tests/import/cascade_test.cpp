@@ -24,7 +24,7 @@ TEST(Cascade, CollectedDeclarationsGiveTheComputedStyle) {
         .rule({"empty"}, {});
     StyleSheet& sheet = builder.sheet();
     TestRecord record("s");
-    RecordConversion conversion(sheet, record);
+    CssToRecordConversion conversion(sheet, record);
     for (const std::string name : {"p", "h1", "div p", "p.note", "*", "empty", "absent", "P", ""}) {
         const ComputedStyle& computed = sheet.computeStyle(name);
         EXPECT_EQ(conversion.selectStyle(name), computed.propertyCount() != 0) << name;

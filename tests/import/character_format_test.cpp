@@ -5,29 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "filter/hostrecords.h"
+#include "hostformats/hostrecords.h"
 #include "import/record_conversion.h"
 #include "import_fixture.h"
 
 namespace cssfilter::test {
 namespace {
 
-struct Row {
-    Declarations declarations;
-    std::string expected;
-};
-
 // Every non-box style without background-color ends with the window colour.
 const std::string kNoFields = "paraMask 0x00000\nbackColor 0x50000000\n";
-
-void runRows(const std::vector<Row>& rows) {
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        std::string declarations;
-        for (const auto& [name, text] : rows[i].declarations) declarations += name + ": " + text + "; ";
-        EXPECT_EQ(convertedDump(rows[i].declarations), rows[i].expected)
-            << "row " << i << ": " << declarations;
-    }
-}
 
 TEST(CharacterFormat, AbsoluteFontSizesAndKeywords) {
     runRows({
@@ -132,7 +118,7 @@ TEST(CharacterFormat, FaceNameOfExactly32BytesHasNoTerminator) {
     SheetBuilder builder;
     builder.rule({"s"}, {{"font-family", name + "yz"}});
     TestRecord record("s");
-    RecordConversion conversion(builder.sheet(), record);
+    CssToRecordConversion conversion(builder.sheet(), record);
     conversion.convertStyle("s");
     const RecordImage& image = record.recordImage();
     for (std::size_t i = 0; i < 32; ++i) {

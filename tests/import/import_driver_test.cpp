@@ -1,7 +1,7 @@
 // The import driver through VN_Ex_Import on the native platform layer:
 // record order and duplicate names, the stage and its flushes compared with
-// records built one by one, name limits, UTF-16 input, and every allocation
-// of the style block failing in turn.
+// records built one by one, name limits, UTF-16 and UTF-8 input, and every
+// allocation of the style block failing in turn.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,17 +10,17 @@
 
 #include "cssread/style_sheet_parser.h"
 #include "filter/exports.h"
-#include "filter/hostrecords.h"
+#include "hostformats/hostrecords.h"
 #include "import/import_context.h"
-#include "import/style_block_dump.h"
 #include "import_fixture.h"
+#include "inspect/style_block_dump.h"
 #include "platform/fault_injection.h"
 #include "platform/win32.h"
 
 namespace cssfilter::test {
 namespace {
 
-constexpr int kOk = 0, kOutOfMemory = 3, kBadArguments = 9;
+constexpr int kOk = 0, kBadInput = 1, kOutOfMemory = 3, kBadArguments = 9;
 const HGLOBAL kSentinel = reinterpret_cast<HGLOBAL>(static_cast<UINT_PTR>(0x5A5A));
 
 struct ImportResult {
@@ -67,9 +67,9 @@ std::string expectedBlockDump(const std::string& css) {
             names.push_back(name);
             TestRecord record(name);
             if (selector->kind() == SelectorKind::Contextual) {
-                appendBlockHeader(record, 20, importBlock::contextual, 0);
+                appendBlockHeader(record, 20, blockCode::contextual, 0);
             } else {
-                RecordConversion(sheet, record).convertStyle(name);
+                CssToRecordConversion(sheet, record).convertStyle(name);
             }
             const std::vector<std::uint8_t> bytes = record.bytes();
             total += bytes.size();
@@ -217,6 +217,37 @@ TEST(ImportDriver, Utf16InBothByteOrdersAndAnyAlignment) {
         EXPECT_EQ(result.code, kBadArguments) << bigEndian;
         EXPECT_EQ(result.cell, nullptr);
     }
+}
+
+// A text behind the UTF-8 mark gives the block of its ANSI form parsed
+// directly; the mark itself reaches no selector.
+TEST(ImportDriver, Utf8AfterItsMarkIsParsedInTheAnsiCodePage) {
+    const struct {
+        const char* what;
+        std::string utf8;  // after the mark
+        std::string ansi;
+    } rows[] = {
+        {"two-byte characters", "caf\xC3\xA9, h1 { font-size: 12pt; color: #102030 } p { margin-left: 1em }",
+         "caf\xE9, h1 { font-size: 12pt; color: #102030 } p { margin-left: 1em }"},
+        {"a character right after the mark", "\xC3\xA9t\xC3\xA9 { color: red }", "\xE9t\xE9 { color: red }"},
+        {"a second mark has no ANSI form", "\xEF\xBB\xBFp { color: red }", "?p { color: red }"},
+    };
+    for (const auto& row : rows) {
+        const ImportResult result = importText("\xEF\xBB\xBF" + row.utf8);
+        ASSERT_EQ(result.code, kOk) << row.what;
+        EXPECT_EQ(dumpOf(result), expectedBlockDump(row.ansi)) << row.what;
+    }
+
+    // The mark with nothing to parse behind it is an empty text, as the
+    // UTF-16 mark alone is; ill-formed UTF-8 is bad input.
+    for (const char* text : {"\xEF\xBB\xBF", "\xEF\xBB\xBF /* nothing */ "}) {
+        const ImportResult result = importText(text);
+        EXPECT_EQ(result.code, kBadArguments) << text;
+        EXPECT_EQ(result.cell, nullptr) << text;
+    }
+    const ImportResult illFormed = importText("\xEF\xBB\xBFp { } \xC0\xAF");
+    EXPECT_EQ(illFormed.code, kBadInput);
+    EXPECT_EQ(illFormed.cell, nullptr);
 }
 
 // Every GlobalAlloc, GlobalReAlloc and GlobalLock of an import made to fail

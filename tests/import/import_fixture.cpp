@@ -1,8 +1,10 @@
 #include "import_fixture.h"
 
-#include "filter/hostrecords.h"
+#include <gtest/gtest.h>
+
+#include "hostformats/hostrecords.h"
 #include "import/record_conversion.h"
-#include "import/style_block_dump.h"
+#include "inspect/style_block_dump.h"
 #include "model/model_factory.h"
 
 namespace cssfilter::test {
@@ -65,7 +67,7 @@ std::vector<std::uint8_t> TestRecord::bytes() const {
 
 std::string convertedDump(StyleSheet& sheet, const std::string& name, bool withHeader) {
     TestRecord record(name);
-    RecordConversion conversion(sheet, record);
+    CssToRecordConversion conversion(sheet, record);
     conversion.convertStyle(name);
     const std::vector<std::uint8_t> bytes = record.bytes();
     std::string dump = dumpRecord(bytes.data(), bytes.size());
@@ -88,6 +90,15 @@ std::string convertedDump(const Declarations& declarations, bool withHeader) {
     SheetBuilder builder;
     builder.rule({"s"}, declarations);
     return convertedDump(builder.sheet(), "s", withHeader);
+}
+
+void runRows(const std::vector<ConversionRow>& rows, bool withHeader) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::string declarations;
+        for (const auto& [name, text] : rows[i].declarations) declarations += name + ": " + text + "; ";
+        EXPECT_EQ(convertedDump(rows[i].declarations, withHeader), rows[i].expected)
+            << "row " << i << ": " << declarations;
+    }
 }
 
 }  // namespace cssfilter::test

@@ -51,4 +51,14 @@ std::string convertedDump(StyleSheet& sheet, const std::string& name, bool withH
 // The dump of the one style "s" with these declarations, as above.
 std::string convertedDump(const Declarations& declarations, bool withHeader = false);
 
+// One conversion case: the declarations of the style "s" and its dump.
+struct ConversionRow {
+    Declarations declarations;
+    std::string expected;
+};
+
+// Checks every row's dump (with the first line when `withHeader`); a failure
+// names the row's index and its declarations.
+void runRows(const std::vector<ConversionRow>& rows, bool withHeader = false);
+
 }  // namespace cssfilter::test

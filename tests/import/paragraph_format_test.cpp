@@ -10,20 +10,6 @@
 namespace cssfilter::test {
 namespace {
 
-struct Row {
-    Declarations declarations;
-    std::string expected;
-};
-
-void runRows(const std::vector<Row>& rows, bool withHeader = false) {
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        std::string declarations;
-        for (const auto& [name, text] : rows[i].declarations) declarations += name + ": " + text + "; ";
-        EXPECT_EQ(convertedDump(rows[i].declarations, withHeader), rows[i].expected)
-            << "row " << i << ": " << declarations;
-    }
-}
-
 // "orphans" is converted by nothing, so these rows show the classification alone.
 std::string stopped(int code, const char* name) {
     return "\"s\" kind 0, size 298, nameSize 4\ncharMask 0x100\nparaMask 0x00000\nbackColor 0x80000000\n"

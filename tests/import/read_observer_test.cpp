@@ -52,10 +52,10 @@ TEST(ReadObserver, PropertiesEachStyleReads) {
         TestRecord observedRecord("s");
         TestRecord plainRecord("s");
         ReadLog log;
-        RecordConversion observed(builder.sheet(), observedRecord);
+        CssToRecordConversion observed(builder.sheet(), observedRecord);
         observed.setReadObserver(&log);
         observed.convertStyle("s");
-        RecordConversion plain(builder.sheet(), plainRecord);
+        CssToRecordConversion plain(builder.sheet(), plainRecord);
         plain.convertStyle("s");
         EXPECT_EQ(observedRecord.bytes(), plainRecord.bytes()) << "row " << i;
 

@@ -1,5 +1,5 @@
 #!/bin/sh
-# install_test.sh native|win32 BUILD_DIR SOURCE_DIR C_COMPILER "C_FLAGS" "LIBS" [WINE_RUN TOOLCHAIN]
+# install_test.sh native|win32|win64 BUILD_DIR SOURCE_DIR C_COMPILER "C_FLAGS" "LIBS" [WINE_RUN TOOLCHAIN]
 # Installs BUILD_DIR into a temporary prefix, checks the layout, and builds
 # and runs the consumer against it: with find_package, with pkg-config and,
 # for Windows, with an MSVC-format import library made from the installed
@@ -16,7 +16,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 case $kind in
 native) files="lib/libcssfilter.so" ;;
-win32) files="bin/cssfilter.dll lib/libcssfilter.dll.a lib/cssfilter.def" ;;
+win32 | win64) files="bin/cssfilter.dll lib/libcssfilter.dll.a lib/cssfilter.def" ;;
 esac
 for f in $files include/cssfilter.h lib/cmake/cssfilter/cssfilterConfig.cmake \
     lib/cmake/cssfilter/cssfilterConfigVersion.cmake lib/pkgconfig/cssfilter.pc \
@@ -26,7 +26,7 @@ for f in $files include/cssfilter.h lib/cmake/cssfilter/cssfilterConfig.cmake \
 done
 
 run() { # run DIR PROGRAM
-    if [ "$kind" = win32 ]; then
+    if [ "$kind" != native ]; then
         cp "$prefix/bin/cssfilter.dll" "$1/"
         (cd "$1" && "$wine_run" "./$2.exe") | tr -d '\r'
     else
@@ -51,16 +51,22 @@ mkdir "$work/pc"
 flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs cssfilter)
 # shellcheck disable=SC2086
 "$cc" $cflags -std=c89 -pedantic -Wall -Wextra -Werror "$source/tests/install/consumer/consumer.c" $flags $libs \
-    -o "$work/pc/consumer$([ "$kind" = win32 ] && echo .exe)"
+    -o "$work/pc/consumer$([ "$kind" != native ] && echo .exe)"
 expect_ok pkg-config "$(run "$work/pc" consumer)"
 
 # The .def an MSVC user turns into cssfilter.lib with lib.exe, made here
 # into that import library format by llvm-dlltool (which, with -k, names the
-# imports the way lib.exe does for x86 stdcall names) and linked by the
-# mingw-w64 linker, which reads the format too.
-if [ "$kind" = win32 ] && command -v llvm-dlltool >/dev/null 2>&1; then
+# imports the way lib.exe does for x86 stdcall names; x64 names are plain)
+# and linked by the mingw-w64 linker, which reads the format too.
+case $kind in
+win32) machine="-m i386 -k" ;;
+win64) machine="-m i386:x86-64" ;;
+*) machine="" ;;
+esac
+if [ -n "$machine" ] && command -v llvm-dlltool >/dev/null 2>&1; then
     mkdir "$work/msvc"
-    llvm-dlltool -m i386 -k -d "$prefix/lib/cssfilter.def" -l "$work/msvc/cssfilter.lib"
+    # shellcheck disable=SC2086
+    llvm-dlltool $machine -d "$prefix/lib/cssfilter.def" -l "$work/msvc/cssfilter.lib"
     # shellcheck disable=SC2086
     "$cc" $cflags -I"$prefix/include" "$source/tests/install/consumer/consumer.c" "$work/msvc/cssfilter.lib" $libs \
         -o "$work/msvc/consumer.exe"

@@ -2,19 +2,11 @@
 
 #include <cstdint>
 #include <cstring>
-#include <thread>
-#include <vector>
 
-#include "platform/fault_injection.h"
-#include "platform/win32.h"
+#include "platform_side.h"
 
-namespace cssfilter {
+namespace cssfilter::test {
 namespace {
-
-using platform::clearFaults;
-using platform::failGlobalMemoryAfter;
-using platform::injectedGlobalMemoryFaults;
-using platform::liveGlobalMemoryBlocks;
 
 // Frees a block at the end of a test, whatever happened.
 struct Freed {
@@ -32,18 +24,28 @@ bool allBytesAre(const void* data, std::size_t from, std::size_t to, unsigned ch
     return true;
 }
 
+// The stand-in keeps movable handles in address space that cannot be read
+// and knows a block only by its handle, so code that confuses the two fails
+// natively; Windows takes a data pointer for the block it belongs to.
 TEST(GlobalMemory, MovableHandleIsNotAPointer) {
     Freed block{GlobalAlloc(GHND, 32)};
     ASSERT_NE(block.handle, nullptr);
     void* data = GlobalLock(block.handle);
     ASSERT_NE(data, nullptr);
     EXPECT_NE(data, block.handle);
-    // The handle lies in inaccessible address space.
-    EXPECT_TRUE(IsBadReadPtr(block.handle, 1));
-    // Another lock gives the same data; a data pointer is not a handle.
-    EXPECT_EQ(GlobalLock(block.handle), data);
-    EXPECT_EQ(GlobalSize(data), 0u);
-    EXPECT_EQ(GlobalLock(data), nullptr);
+    EXPECT_EQ(GlobalLock(block.handle), data);  // a second lock gives the same data
+
+    const Expected<bool> handleUnreadable =
+        differs(true, false, "Windows handles point into a readable handle table");
+    EXPECT_EQ(IsBadReadPtr(block.handle, 1) != FALSE, handleUnreadable.here()) << handleUnreadable.note();
+    const Expected<SIZE_T> sizeOfData =
+        differs(SIZE_T{0}, SIZE_T{32}, "Windows gives the size of the block a data pointer lies in");
+    EXPECT_EQ(GlobalSize(data), sizeOfData.here()) << sizeOfData.note();
+    const Expected<void*> lockOfData =
+        differs<void*>(nullptr, data, "Windows takes a data pointer for a fixed block: locking returns it");
+    EXPECT_EQ(GlobalLock(data), lockOfData.here()) << lockOfData.note();
+
+    // Locking the data pointer did not count on either side: two locks, two unlocks.
     EXPECT_TRUE(GlobalUnlock(block.handle));
     EXPECT_FALSE(GlobalUnlock(block.handle));
 }
@@ -112,7 +114,9 @@ TEST(GlobalMemory, ReallocKeepsDataHandleAndZeroesGrowth) {
         ASSERT_NE(data, nullptr);
         std::size_t kept = c.from < c.to ? c.from : c.to;
         EXPECT_TRUE(allBytesAre(data, 0, kept, 0x5A)) << "row " << i;
-        if (c.zeroedGrowth) EXPECT_TRUE(allBytesAre(data, kept, c.to, 0)) << "row " << i;
+        if (c.zeroedGrowth) {
+            EXPECT_TRUE(allBytesAre(data, kept, c.to, 0)) << "row " << i;
+        }
         GlobalUnlock(grown);
     }
 }
@@ -172,91 +176,62 @@ TEST(GlobalMemory, FixedBlockHandleIsItsAddress) {
     EXPECT_EQ(GlobalFree(moved), nullptr);
 }
 
+// The stand-in refuses what a 32-bit process cannot have, on any machine.
 TEST(GlobalMemory, FailuresReturnNullAndKeepTheBlock) {
-    Freed block{GlobalAlloc(GHND, 5)};
-    ASSERT_NE(block.handle, nullptr);
-    const SIZE_T impossible[] = {SIZE_MAX, SIZE_MAX / 2, SIZE_T{0x80000000}};
-    for (std::size_t i = 0; i < std::size(impossible); ++i) {
-        EXPECT_EQ(GlobalAlloc(GHND, impossible[i]), nullptr) << "row " << i;
-        EXPECT_EQ(GlobalReAlloc(block.handle, impossible[i], GHND), nullptr) << "row " << i;
-        EXPECT_EQ(GlobalSize(block.handle), 5u) << "row " << i;
+    const bool process64 = sizeof(void*) == 8;
+    struct Case {
+        SIZE_T bytes;
+        Expected<bool> fails;
+    };
+    const Case cases[] = {
+        {SIZE_MAX, true},
+        {SIZE_MAX / 2, true},
+        {SIZE_T{0x80000000}, differs(true, !process64, "2 GiB: a 64-bit Windows process gets it")},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        Freed fresh{GlobalAlloc(GHND, c.bytes)};
+        EXPECT_EQ(fresh.handle == nullptr, c.fails.here()) << "row " << i << c.fails.note();
+        Freed block{GlobalAlloc(GHND, 5)};
+        ASSERT_NE(block.handle, nullptr);
+        const HGLOBAL grown = GlobalReAlloc(block.handle, c.bytes, GHND);
+        EXPECT_EQ(grown == nullptr, c.fails.here()) << "row " << i << c.fails.note();
+        EXPECT_EQ(GlobalSize(block.handle), c.fails.here() ? SIZE_T{5} : c.bytes) << "row " << i;
+        EXPECT_NE(GlobalLock(block.handle), nullptr) << "row " << i;
+        GlobalUnlock(block.handle);
     }
-    EXPECT_NE(GlobalLock(block.handle), nullptr);
-    GlobalUnlock(block.handle);
 }
 
 TEST(GlobalMemory, UnknownAndFreedHandlesAreRefused) {
     int local = 0;
     HGLOBAL freed = GlobalAlloc(GHND, 4);
     ASSERT_EQ(GlobalFree(freed), nullptr);
-    const HGLOBAL bogus[] = {freed, &local, reinterpret_cast<HGLOBAL>(std::uintptr_t{0x12345678}),
-                             INVALID_HANDLE_VALUE, nullptr};
-    for (std::size_t i = 0; i < std::size(bogus); ++i) {
-        HGLOBAL h = bogus[i];
-        EXPECT_EQ(GlobalLock(h), nullptr) << "row " << i;
-        EXPECT_FALSE(GlobalUnlock(h)) << "row " << i;
-        EXPECT_EQ(GlobalSize(h), 0u) << "row " << i;
-        EXPECT_EQ(GlobalReAlloc(h, 8, GHND), nullptr) << "row " << i;
-        EXPECT_EQ(GlobalFree(h), h) << "row " << i;  // null frees nothing and "succeeds"
+    struct Case {
+        const char* what;
+        HGLOBAL handle;
+        Expected<bool> unlocks;
+    };
+    const Case cases[] = {
+        {"freed handle", freed, false},
+        {"address of a local", &local, false},
+        {"made-up value", reinterpret_cast<HGLOBAL>(std::uintptr_t{0x12345678}),
+         differs(false, sizeof(void*) == 4,
+                 "32-bit Windows takes a made-up value for a fixed block, which unlocks; 64-bit does not")},
+        {"invalid handle value", INVALID_HANDLE_VALUE, false},
+        {"null", nullptr, false},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(GlobalLock(c.handle), nullptr) << "row " << i << " " << c.what;
+        EXPECT_EQ(GlobalUnlock(c.handle) != FALSE, c.unlocks.here())
+            << "row " << i << " " << c.what << c.unlocks.note();
+        EXPECT_EQ(GlobalSize(c.handle), 0u) << "row " << i << " " << c.what;
+        EXPECT_EQ(GlobalReAlloc(c.handle, 8, GHND), nullptr) << "row " << i << " " << c.what;
+        // Failure returns the handle; null frees nothing and succeeds.
+        EXPECT_EQ(GlobalFree(c.handle), c.handle) << "row " << i << " " << c.what;
     }
     EXPECT_EQ(local, 0);
 }
 
-TEST(GlobalMemory, FaultInjectionFailsCallsAfterTheCount) {
-    std::size_t before = liveGlobalMemoryBlocks();
-    Freed block{GlobalAlloc(GHND, 4)};
-    EXPECT_EQ(liveGlobalMemoryBlocks(), before + 1);
-
-    failGlobalMemoryAfter(2);
-    EXPECT_NE(GlobalLock(block.handle), nullptr);
-    EXPECT_EQ(GlobalReAlloc(block.handle, 8, GHND), block.handle);
-    EXPECT_EQ(GlobalAlloc(GHND, 4), nullptr);
-    EXPECT_EQ(GlobalReAlloc(block.handle, 16, GHND), nullptr);
-    EXPECT_EQ(GlobalLock(block.handle), nullptr);
-    EXPECT_EQ(injectedGlobalMemoryFaults(), 3);
-    // Size, unlock and free are never failed; the failed lock did not count.
-    EXPECT_EQ(GlobalSize(block.handle), 8u);
-    EXPECT_FALSE(GlobalUnlock(block.handle));
-    clearFaults();
-
-    EXPECT_EQ(GlobalReAlloc(block.handle, 16, GHND), block.handle);
-    {
-        platform::ScopedGlobalMemoryFault fault(0);
-        EXPECT_EQ(GlobalAlloc(GHND, 1), nullptr);
-    }
-    Freed after{GlobalAlloc(GHND, 1)};
-    EXPECT_NE(after.handle, nullptr);
-    EXPECT_EQ(injectedGlobalMemoryFaults(), 0);
-    EXPECT_EQ(liveGlobalMemoryBlocks(), before + 2);
-}
-
-TEST(GlobalMemory, ConcurrentUseKeepsTheTableConsistent) {
-    std::size_t before = liveGlobalMemoryBlocks();
-    std::vector<std::thread> threads;
-    std::vector<int> failures(4, 0);
-    for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([t, &failures] {
-            for (int i = 0; i < 500; ++i) {
-                HGLOBAL h = GlobalAlloc(GHND, 1 + i % 64);
-                auto* data = static_cast<unsigned char*>(GlobalLock(h));
-                if (data == nullptr) {
-                    ++failures[t];
-                    continue;
-                }
-                data[0] = static_cast<unsigned char>(t);
-                GlobalUnlock(h);
-                if (GlobalReAlloc(h, 200, GHND) != h) ++failures[t];
-                data = static_cast<unsigned char*>(GlobalLock(h));
-                if (data == nullptr || data[0] != t) ++failures[t];
-                GlobalUnlock(h);
-                if (GlobalFree(h) != nullptr) ++failures[t];
-            }
-        });
-    }
-    for (std::thread& thread : threads) thread.join();
-    for (int t = 0; t < 4; ++t) EXPECT_EQ(failures[t], 0) << "thread " << t;
-    EXPECT_EQ(liveGlobalMemoryBlocks(), before);
-}
-
 }  // namespace
-}  // namespace cssfilter
+}  // namespace cssfilter::test

@@ -1,45 +1,24 @@
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
 
-#include "platform/win32.h"
+#include "platform_side.h"
 
-namespace cssfilter {
+namespace cssfilter::test {
 namespace {
 
-// Three adjacent pages: read-write, read-only, no access.
-class PointerChecks : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-        void* mapped = mmap(nullptr, 3 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        ASSERT_NE(mapped, MAP_FAILED);
-        base = static_cast<char*>(mapped);
-        std::memset(base, 'w', page);
-        std::memset(base + page, 'r', page);
-        ASSERT_EQ(mprotect(base + page, page, PROT_READ), 0);
-        ASSERT_EQ(mprotect(base + 2 * page, page, PROT_NONE), 0);
-    }
-    void TearDown() override {
-        if (base != nullptr) munmap(base, 3 * page);
-    }
-
-    std::size_t page = 0;
-    char* base = nullptr;
-};
-
-TEST_F(PointerChecks, ReadAndWriteAnswersFollowPagePermissions) {
+TEST(PointerChecks, ReadAndWriteAnswersFollowPageAccess) {
+    ProbePages pages;
+    std::memset(pages.base(), 'w', pages.pageSize());
     struct Case {
         const char* what;
-        std::size_t offset;  // in bytes from the start of the mapping
+        std::size_t offset;  // in bytes from the first page
         std::size_t length;
         bool badRead;
         bool badWrite;
     };
-    const std::size_t p = page;
+    const std::size_t p = pages.pageSize();
     const Case cases[] = {
         {"read-write byte", 0, 1, false, false},
         {"whole read-write page", 0, p, false, false},
@@ -51,49 +30,57 @@ TEST_F(PointerChecks, ReadAndWriteAnswersFollowPagePermissions) {
         {"read-only into no-access", 2 * p - 1, 2, true, true},
         {"all three pages", 0, 3 * p, true, true},
         {"ends on the last read-only byte", 10, 2 * p - 10, false, true},
-        {"length 0 on no-access page", 2 * p, 0, false, false},
+        {"length 0 on the no-access page", 2 * p, 0, false, false},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
-        char* at = base + c.offset;
+        char* at = pages.base() + c.offset;
         EXPECT_EQ(IsBadReadPtr(at, c.length) != FALSE, c.badRead) << "row " << i << " " << c.what;
         EXPECT_EQ(IsBadWritePtr(at, c.length) != FALSE, c.badWrite) << "row " << i << " " << c.what;
     }
+    // The write probe leaves the bytes it touched as they were.
+    for (std::size_t i = 0; i < p; ++i) ASSERT_EQ(pages.base()[i], 'w') << "byte " << i;
 }
 
-TEST_F(PointerChecks, WriteProbeLeavesMemoryUnchanged) {
-    ASSERT_FALSE(IsBadWritePtr(base, page));
-    ASSERT_TRUE(IsBadWritePtr(base, 2 * page));
-    for (std::size_t i = 0; i < 2 * page; ++i) {
-        ASSERT_EQ(base[i], i < page ? 'w' : 'r') << "byte " << i;
-    }
-}
-
-TEST(PointerChecksPlain, NullAndWrappingRangesAreBad) {
+TEST(PointerChecks, NullLocalAndWrappingRanges) {
     int local = 0;
-    const UINT_PTR lengths[] = {0, 1, 4, 1 << 20};
-    for (std::size_t i = 0; i < std::size(lengths); ++i) {
-        EXPECT_TRUE(IsBadReadPtr(nullptr, lengths[i])) << "row " << i;
-        EXPECT_TRUE(IsBadWritePtr(nullptr, lengths[i])) << "row " << i;
-        EXPECT_TRUE(IsBadStringPtrA(nullptr, lengths[i])) << "row " << i;
+    static const char literal[] = "constant";  // read-only data
+    struct Case {
+        const char* what;
+        const void* pointer;
+        UINT_PTR length;
+        Expected<bool> badRead;
+        Expected<bool> badWrite;
+    };
+    const Case cases[] = {
+        {"null, length 0", nullptr, 0, false, false},
+        {"null, length 1", nullptr, 1, true, true},
+        {"null, length 1 MiB", nullptr, 1 << 20, true, true},
+        {"a local", &local, sizeof local, false, false},
+        {"a range that wraps the address space", &local, UINTPTR_MAX, true, true},
+        {"a string literal", literal, sizeof literal, false, true},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(IsBadReadPtr(c.pointer, c.length) != FALSE, c.badRead.here())
+            << "row " << i << " " << c.what << c.badRead.note();
+        EXPECT_EQ(IsBadWritePtr(const_cast<void*>(c.pointer), c.length) != FALSE, c.badWrite.here())
+            << "row " << i << " " << c.what << c.badWrite.note();
     }
-    EXPECT_FALSE(IsBadReadPtr(&local, sizeof local));
-    EXPECT_FALSE(IsBadWritePtr(&local, sizeof local));
-    EXPECT_TRUE(IsBadReadPtr(&local, UINTPTR_MAX));
-    EXPECT_TRUE(IsBadWritePtr(&local, UINTPTR_MAX));
-    // A string literal lives in read-only memory.
-    static const char literal[] = "constant";
-    EXPECT_FALSE(IsBadReadPtr(literal, sizeof literal));
-    EXPECT_TRUE(IsBadWritePtr(const_cast<char*>(literal), sizeof literal));
 }
 
-TEST_F(PointerChecks, StringCheckReadsUpToTheNulOrTheLimit) {
-    char* readOnly = base + page;
-    char* lastReadOnly = base + 2 * page - 1;
-    ASSERT_EQ(mprotect(readOnly, page, PROT_READ | PROT_WRITE), 0);
+TEST(PointerChecks, StringCheckReadsUpToTheNulOrTheLimit) {
+    ProbePages pages;
+    const std::size_t p = pages.pageSize();
+    char* readOnly = pages.base() + p;
+    char* lastReadOnly = readOnly + p - 1;
+    char* noAccess = readOnly + p;
+    pages.protect(1, ProbePages::readWrite);
+    std::memset(pages.base(), 'y', p);
+    std::memset(readOnly, 'x', p);
     std::memcpy(readOnly, "abc", 4);
     *lastReadOnly = 0;  // a string that ends on the last readable byte
-    ASSERT_EQ(mprotect(readOnly, page, PROT_READ), 0);
+    pages.protect(1, ProbePages::readOnly);
     struct Case {
         const char* what;
         const char* text;
@@ -101,26 +88,33 @@ TEST_F(PointerChecks, StringCheckReadsUpToTheNulOrTheLimit) {
         bool bad;
     };
     const Case cases[] = {
+        {"null, limit 0", nullptr, 0, true},
+        {"null", nullptr, 100, true},
         {"short string", readOnly, 100, false},
         {"limit before the NUL", readOnly, 2, false},
         {"NUL on the last readable byte", lastReadOnly - 10, UINTPTR_MAX, false},
-        {"NUL found on the next page", base, UINTPTR_MAX, false},
-        {"limit 0 on the no-access page", base + 2 * page, 0, false},
-        {"starts on the no-access page", base + 2 * page, 1, true},
+        {"NUL found on the next page", pages.base(), UINTPTR_MAX, false},
+        {"limit 0 on the no-access page", noAccess, 0, false},
+        {"starts on the no-access page", noAccess, 1, true},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(IsBadStringPtrA(cases[i].text, cases[i].maxChars) != FALSE, cases[i].bad)
             << "row " << i << " " << cases[i].what;
     }
-    // Without a NUL anywhere, the check must reach the no-access page.
-    ASSERT_EQ(mprotect(readOnly, page, PROT_READ | PROT_WRITE), 0);
-    std::memset(readOnly, 'x', page);
-    std::memset(base, 'y', page);
-    ASSERT_EQ(mprotect(readOnly, page, PROT_READ), 0);
-    EXPECT_TRUE(IsBadStringPtrA(base + 7, UINTPTR_MAX));
-    EXPECT_TRUE(IsBadStringPtrA(base + 7, 2 * page - 7 + 1));
-    EXPECT_FALSE(IsBadStringPtrA(base + 7, 2 * page - 7));
+    // Without a NUL before the no-access page, the check must reach it.
+    pages.protect(1, ProbePages::readWrite);
+    std::memset(readOnly, 'x', p);
+    pages.protect(1, ProbePages::readOnly);
+    char* start = readOnly + 7;
+    const UINT_PTR readable = p - 7;
+    const struct {
+        UINT_PTR maxChars;
+        bool bad;
+    } limits[] = {{UINTPTR_MAX, true}, {readable + 1, true}, {readable, false}};
+    for (std::size_t i = 0; i < std::size(limits); ++i) {
+        EXPECT_EQ(IsBadStringPtrA(start, limits[i].maxChars) != FALSE, limits[i].bad) << "limit row " << i;
+    }
 }
 
 }  // namespace
-}  // namespace cssfilter
+}  // namespace cssfilter::test

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "filter/hostrecords.h"
+#include "hostformats/hostrecords.h"
 
 namespace cssfilter::test {
 

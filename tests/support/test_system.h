@@ -88,6 +88,11 @@ void* readOnlyPage();
 // runs into memory that cannot be read.
 void* pageBeforeNoAccess();
 
+// A read-write page (4096 bytes, alive for the whole test program) at an
+// address above 4 GiB, or null where the process has no such addresses: an
+// argument cut to 32 bits misses it.
+void* pageAboveFourGiB();
+
 // The calling thread's cursor and a way to set it (null where no cursor exists).
 HCURSOR currentCursor();
 HCURSOR arrowCursor();

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -137,6 +138,14 @@ void* mapPage(int protection) {
 
 void* noAccessPage() {
     static void* page = mapPage(PROT_NONE);
+    return page;
+}
+
+void* pageAboveFourGiB() {
+    static void* page = [] {
+        void* p = mapPage(PROT_READ | PROT_WRITE);
+        return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)) >> 32 != 0 ? p : nullptr;
+    }();
     return page;
 }
 

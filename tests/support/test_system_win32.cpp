@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -166,6 +167,18 @@ void* readOnlyPage() {
         DWORD previous = 0;
         VirtualProtect(p, 4096, PAGE_READONLY, &previous);
         return p;
+    }();
+    return page;
+}
+
+void* pageAboveFourGiB() {
+    // Top-down allocation takes the highest free addresses, far above the
+    // heap.
+    static void* page = [] {
+        if (sizeof(void*) < 8) return static_cast<void*>(nullptr);
+        void* p = VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT | MEM_TOP_DOWN, PAGE_READWRITE);
+        if (p == nullptr) std::abort();
+        return static_cast<std::uint64_t>(reinterpret_cast<UINT_PTR>(p)) >> 32 != 0 ? p : nullptr;
     }();
     return page;
 }

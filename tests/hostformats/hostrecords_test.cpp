@@ -1,12 +1,12 @@
 // Little-endian access at any offset, and the bounds of the views.
-#include "filter/hostrecords.h"
+#include "hostformats/hostrecords.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <vector>
 
-#include "filter/style_table.h"
+#include "hostformats/style_table.h"
 #include "support/document_builder.h"
 
 namespace cssfilter::test {

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "export/export_context.h"
 #include "export/output_sink.h"
-#include "filter/export_context.h"
 #include "platform/fault_injection.h"
 #include "support/document_builder.h"
 #include "support/recording_conversion.h"

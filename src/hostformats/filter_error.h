@@ -29,7 +29,4 @@ private:
 
 [[noreturn]] inline void raise(FilterError code) { throw FilterFailure(code); }
 
-// The code's name ("Ok", "BadInput", ...), or null for a value that is not a code.
-const char* filterErrorName(int code);
-
 }  // namespace cssfilter

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "filter/hostrecords.h"
+#include "hostformats/hostrecords.h"
 
 namespace cssfilter {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "filter/filter_error.h"
+#include "hostformats/filter_error.h"
 #include "support/document_builder.h"
 #include "support/test_system.h"
 

@@ -1,4 +1,4 @@
-#include "filter/export_context.h"
+#include "export/export_context.h"
 
 #include <utility>
 

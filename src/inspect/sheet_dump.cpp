@@ -1,4 +1,4 @@
-#include "cssread/sheet_dump.h"
+#include "inspect/sheet_dump.h"
 
 namespace cssfilter {
 

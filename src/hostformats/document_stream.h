@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "filter/hostrecords.h"
-#include "filter/style_table.h"
+#include "hostformats/hostrecords.h"
+#include "hostformats/style_table.h"
 #include "platform/win32.h"
 
 namespace cssfilter {

@@ -6,7 +6,7 @@
 
 #include "export/output_sink.h"
 #include "export/style_conversion.h"
-#include "filter/document_stream.h"
+#include "hostformats/document_stream.h"
 #include "platform/win32.h"
 
 namespace cssfilter {

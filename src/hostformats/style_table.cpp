@@ -1,4 +1,4 @@
-#include "filter/style_table.h"
+#include "hostformats/style_table.h"
 
 #include <utility>
 

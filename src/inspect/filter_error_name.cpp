@@ -1,4 +1,4 @@
-#include "filter/filter_error.h"
+#include "inspect/filter_error_name.h"
 
 namespace cssfilter {
 

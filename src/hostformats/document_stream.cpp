@@ -1,4 +1,4 @@
-#include "filter/document_stream.h"
+#include "hostformats/document_stream.h"
 
 #include <cstring>
 #include <vector>

@@ -1,9 +1,9 @@
 // Decoding and printing of style records and style blocks.
-#include "import/style_block_dump.h"
+#include "inspect/style_block_dump.h"
 
 #include <cstdio>
 
-#include "filter/hostrecords.h"
+#include "hostformats/hostrecords.h"
 
 namespace cssfilter {
 namespace {
@@ -209,33 +209,31 @@ const char* displayName(std::uint32_t code) {
     return code >= 6 && code <= 23 ? kNames[code - 6] : "unknown";
 }
 
+// The printed name of each block code.
+struct BlockKindRow {
+    std::uint32_t code;
+    const char* name;
+};
+
+constexpr BlockKindRow kBlockKinds[] = {
+    {blockCode::display, "display"},
+    {blockCode::relativeFontSize, "font-size"},
+    {blockCode::marginAll, "margin-all"},
+    {blockCode::marginLeft, "margin-left"},
+    {blockCode::marginTop, "margin-top"},
+    {blockCode::marginRight, "margin-right"},
+    {blockCode::marginBottom, "margin-bottom"},
+    {blockCode::whiteSpace, "white-space"},
+    {blockCode::width, "width"},
+    {blockCode::contextual, "contextual"},
+    {blockCode::firstLineIndent, "first-indent"},
+};
+
 const char* blockKind(std::uint32_t code) {
-    switch (code) {
-        case 1:
-            return "display";
-        case 2:
-            return "font-size";
-        case 3:
-            return "margin-all";
-        case 4:
-            return "margin-left";
-        case 5:
-            return "margin-top";
-        case 6:
-            return "margin-right";
-        case 7:
-            return "margin-bottom";
-        case 8:
-            return "white-space";
-        case 9:
-            return "width";
-        case 10:
-            return "contextual";
-        case 12:
-            return "first-indent";
-        default:
-            return "unknown";
+    for (const BlockKindRow& row : kBlockKinds) {
+        if (row.code == code) return row.name;
     }
+    return "unknown";
 }
 
 std::string hexBytes(const std::uint8_t* bytes, std::size_t size) {
@@ -259,9 +257,9 @@ DecodedExtension decodeExtension(const std::uint8_t* block, std::uint32_t size) 
     const std::uint8_t* payload = block + ext::payload;
     const std::size_t payloadSize = size - ext::headerSize;
 
-    if (out.blockCode == 1) {
+    if (out.blockCode == blockCode::display) {
         out.payload.push_back(textItem("name", displayName(out.argument1)));
-        if (payloadSize == 32) {
+        if (payloadSize == boxBlock::payloadSize) {
             auto four = [&](std::size_t at) {
                 return std::to_string(readU16(payload, at)) + " " + std::to_string(readU16(payload, at + 2)) +
                        " " + std::to_string(readU16(payload, at + 4)) + " " +
@@ -276,14 +274,15 @@ DecodedExtension decodeExtension(const std::uint8_t* block, std::uint32_t size) 
             out.payload.push_back(DumpItem{"mask", hex(readU32(payload, 28), 3), readU32(payload, 28)});
             return out;
         }
-    } else if (out.blockCode == 8) {
+    } else if (out.blockCode == blockCode::whiteSpace) {
         const std::uint32_t a = out.argument1;
         out.payload.push_back(textItem("name", a == 25   ? "normal"
                                                : a == 26 ? "pre"
                                                : a == 27 ? "nowrap"
                                                          : "unknown"));
     }
-    if (payloadSize == 4 && out.blockCode != 1 && out.blockCode != 8 && out.blockCode != 10) {
+    if (payloadSize == 4 && out.blockCode != blockCode::display && out.blockCode != blockCode::whiteSpace &&
+        out.blockCode != blockCode::contextual) {
         out.payload.push_back(numberItem("payload", readI32(payload, 0)));
     } else if (payloadSize != 0) {
         out.payload.push_back(textItem("bytes", hexBytes(payload, payloadSize)));

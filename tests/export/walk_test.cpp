@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "filter/export_context.h"
+#include "export/export_context.h"
 #include "support/document_builder.h"
 #include "support/recording_conversion.h"
 

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "cssfilter.h"
-#include "filter/filter_error.h"
+#include "hostformats/filter_error.h"
 
 namespace cssfilter {
 
@@ -209,9 +209,10 @@ constexpr std::size_t headerSize = CSSF_EXT_HEADER_SIZE;
 constexpr std::size_t payload = CSSF_EXT_PAYLOAD;
 }  // namespace ext
 
-// blockCode values.
+// blockCode values: the one name of each code wherever a block is written
+// or read.
 namespace blockCode {
-constexpr std::uint32_t boxKind = CSSF_BLOCK_DISPLAY;
+constexpr std::uint32_t display = CSSF_BLOCK_DISPLAY;
 constexpr std::uint32_t relativeFontSize = CSSF_BLOCK_RELATIVE_FONT_SIZE;
 constexpr std::uint32_t marginAll = CSSF_BLOCK_MARGIN_ALL;
 constexpr std::uint32_t marginLeft = CSSF_BLOCK_MARGIN_LEFT;  // codes 4-7: one side each, left, top, right, bottom
@@ -223,6 +224,19 @@ constexpr std::uint32_t width = CSSF_BLOCK_WIDTH;
 constexpr std::uint32_t contextual = CSSF_BLOCK_CONTEXTUAL;
 constexpr std::uint32_t firstLineIndent = CSSF_BLOCK_FIRST_LINE_INDENT;
 }  // namespace blockCode
+
+// Argument words of the blocks that carry one number: argument1 says what the
+// number is, argument2 is always `number`.
+namespace blockArgument {
+constexpr std::uint32_t number = CSSF_ARG_NUMBER;
+constexpr std::uint32_t twips = CSSF_ARG_TWIPS;        // payload in twips
+constexpr std::uint32_t relative = CSSF_ARG_RELATIVE;  // payload a percent or em number
+}  // namespace blockArgument
+
+// The table box payload that follows the header of a display block.
+namespace boxBlock {
+constexpr std::size_t payloadSize = CSSF_BOX_PAYLOAD_SIZE;
+}  // namespace boxBlock
 
 // ---------------------------------------------------------------------------
 // StyleBlock: the block import returns, a 16-byte header and the records.
@@ -236,6 +250,22 @@ constexpr std::size_t records = CSSF_SB_RECORDS;
 constexpr std::uint32_t headerSizeValue = CSSF_SB_HEADER_SIZE_VALUE;
 constexpr std::uint32_t headerTagValue = CSSF_SB_HEADER_TAG_VALUE;
 }  // namespace styleBlock
+
+// The header's four words by name; a block without records starts as this.
+struct StyleBlockHeader {
+    std::uint32_t usedSize = styleBlock::headerSizeValue;  // 16 + the recordSize of every record
+    std::uint32_t headerSize = styleBlock::headerSizeValue;
+    std::uint32_t headerTag = styleBlock::headerTagValue;
+    std::uint32_t recordCount = 0;
+};
+
+// Writes the header into the first 16 bytes of `block`.
+inline void writeStyleBlockHeader(std::uint8_t* block, const StyleBlockHeader& header) {
+    writeU32(block, styleBlock::usedSize, header.usedSize);
+    writeU32(block, styleBlock::headerSize, header.headerSize);
+    writeU32(block, styleBlock::headerTag, header.headerTag);
+    writeU32(block, styleBlock::recordCount, header.recordCount);
+}
 
 // ---------------------------------------------------------------------------
 // DocumentStream: the host document that export reads.
