@@ -21,7 +21,7 @@ const char* text(const void* value) {
 }  // namespace
 
 ParseActions::ParseActions(StyleSheet& styleSheet, ParsePool& pool, ParseObserver* observer)
-    : sheet_(styleSheet), pool_(pool), observer_(observer), scanner_(pool, this) {
+    : sheet_(styleSheet), pool_(pool), observer_(observer), scanner_(this) {
     if (observer_ != nullptr) {
         scanner_.listen(observer_->scanListener());
         observer_->scanning(scanner_);
@@ -129,7 +129,7 @@ void* ParseActions::declaration(void* name, void* valueText) {
 }
 
 void* ParseActions::tokenLonghand(PropertyId property) {
-    addLonghand(property, scanner_.tokenText());
+    addLonghand(property, text(tokenText()));
     return nullptr;
 }
 

@@ -39,17 +39,15 @@
  *     and 0 is returned, as often as the parser asks.
  */
 
-#include <climits>
-
 #include "cssread/grammar_parse.h"
-#include "cssread/in_place_scanner.h"
+#include "cssread/scanner.h"
 
 namespace cssfilter {
 
 // The enumeration in the header is the one re2c numbers its conditions by.
 /*!conditions:re2c format = "static_assert(static_cast<int>(@@) == @@{num});\n"; */
 
-int InPlaceScanner::nextToken() {
+int Scanner::nextToken() {
     const unsigned char* cursor = cursor_;
     const unsigned char* marker = cursor;
     const auto emit = [&](int kind) {
@@ -248,56 +246,6 @@ int InPlaceScanner::nextToken() {
         <FontSizeValue> anybyte                     { unmatchedByte(); continue; }
         */
     }
-}
-
-bool InPlaceScanner::setInput(const char* text) {
-    text_ = text == nullptr ? emptyText() : reinterpret_cast<const unsigned char*>(text);
-    token_ = text_;
-    cursor_ = text_;
-    context_ = ScanContext::TopLevel;
-    commentReturn_ = ScanContext::TopLevel;
-    skipDepth_ = 0;
-    skipStart_ = 0;
-    return *text_ != 0;
-}
-
-void InPlaceScanner::openComment() {
-    commentReturn_ = context_;
-    context_ = ScanContext::InComment;
-}
-
-void InPlaceScanner::unmatchedByte() {
-    if (listener_ != nullptr) listener_->unmatchedByte(tokenStart(), static_cast<char>(*token_));
-}
-
-void InPlaceScanner::startAtRule() {
-    context_ = ScanContext::SkipAtRule;
-    skipDepth_ = 0;
-    skipStart_ = tokenStart();
-}
-
-void InPlaceScanner::openSkippedBlock() {
-    if (skipDepth_ < INT_MAX) ++skipDepth_;
-}
-
-bool InPlaceScanner::closeSkippedBlock() {
-    if (skipDepth_ > INT_MIN) --skipDepth_;
-    return skipDepth_ <= 0;
-}
-
-void InPlaceScanner::endAtRule(const unsigned char* end) {
-    context_ = ScanContext::TopLevel;
-    if (listener_ != nullptr) listener_->atRuleSkipped(skipStart_, static_cast<std::size_t>(end - text_));
-}
-
-// The match is the NUL itself: the scan stays on it, so every later call
-// ends here again.
-int InPlaceScanner::endOfInput() {
-    cursor_ = token_;
-    if (context_ == ScanContext::SkipAtRule) endAtRule(token_);
-    context_ = ScanContext::TopLevel;
-    if (hook_ != nullptr) hook_->endOfInput();
-    return 0;
 }
 
 }  // namespace cssfilter

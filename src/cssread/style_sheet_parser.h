@@ -14,8 +14,7 @@ namespace cssfilter {
 // exhausted. Tokens of any length are read. Syntax errors only drop the rule
 // they occur in. On failure the sheet keeps what was added before it.
 // Everything the parse allocated is released before it returns;
-// std::bad_alloc (the scanner's buffer or anything else) propagates. The
-// observer (tests) may be null.
+// std::bad_alloc propagates. The observer (tests) may be null.
 int parseStyleSheet(const char* text, StyleSheet& styleSheet, ParseObserver* observer = nullptr);
 
 }  // namespace cssfilter

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cssread/scan_state.h"
+#include "cssread/scanner.h"
 
 namespace cssfilter {
 
