@@ -9,22 +9,22 @@
 #include "bench_support.h"
 #include "filter/exports.h"
 #include "hostformats/hostrecords.h"
+#include "inspect/document_builder.h"
 #include "platform/win32.h"
-#include "support/document_builder.h"
 
 namespace cssfilter::bench {
 namespace {
 
 constexpr int kStyles = 10000;
 
-test::Bytes generatedDocument() {
-    test::DocumentBuilder document;
+Bytes generatedDocument() {
+    DocumentBuilder document;
     for (int i = 0; i < kStyles; ++i) {
         char name[24];
         std::snprintf(name, sizeof name, "Style %05d", i);
         const std::u16string wide(name, name + std::char_traits<char>::length(name));
         const bool paragraph = i % 3 != 0;
-        test::StyleRecordBuilder record(wide, paragraph ? styleKind::paragraph : styleKind::character);
+        StyleRecordBuilder record(wide, paragraph ? styleKind::paragraph : styleKind::character);
         record.faceName(i % 2 == 0 ? "Arial" : "Times New Roman")
             .i16(rec::fontHeight, static_cast<std::int16_t>(-(160 + i % 200)))
             .i16(rec::fontWeight, i % 4 == 0 ? 700 : 400)
@@ -47,8 +47,8 @@ test::Bytes generatedDocument() {
 }
 
 void exportStyles(benchmark::State& state) {
-    const test::Bytes bytes = generatedDocument();
-    test::GlobalBlock document(bytes);
+    const Bytes bytes = generatedDocument();
+    GlobalBlock document(bytes);
     DWORD written = 0;
     for (auto _ : state) {
         HGLOBAL text = nullptr;

@@ -124,14 +124,14 @@ typedef int CssfI32;
  * Result codes (FilterError) of the conversion functions.
  */
 typedef enum CssfFilterError {
-    CSSF_OK = 0,              /* the call succeeded */
-    CSSF_BAD_INPUT = 1,       /* unusable document or text */
-    CSSF_OUT_OF_MEMORY = 3,   /* a movable block could not be made, grown or locked */
-    CSSF_OUTPUT_FAILED = 5,   /* the output file or output handle pointer failed */
-    CSSF_NOT_SUPPORTED = 8,   /* VN_Import, always */
-    CSSF_BAD_ARGUMENTS = 9,   /* bad result cell, unparsable or empty sheet, other failures */
-    CSSF_NEWER_FORMAT = 10,   /* document version above CSSF_DOC_MAX_VERSION */
-    CSSF_BAD_STYLE_NAME = 11  /* a style name holds one of # { } / @ \ */
+    CSSF_OK = 0,             /* the call succeeded */
+    CSSF_BAD_INPUT = 1,      /* unusable document or text */
+    CSSF_OUT_OF_MEMORY = 3,  /* a movable block could not be made, grown or locked */
+    CSSF_OUTPUT_FAILED = 5,  /* the output file or output handle pointer failed */
+    CSSF_NOT_SUPPORTED = 8,  /* VN_Import, always */
+    CSSF_BAD_ARGUMENTS = 9,  /* bad result cell, unparsable or empty sheet, other failures */
+    CSSF_NEWER_FORMAT = 10,  /* document version above CSSF_DOC_MAX_VERSION */
+    CSSF_BAD_STYLE_NAME = 11 /* a style name holds one of # { } / @ \ */
 } CssfFilterError;
 
 /* ------------------------------------------------------------------------
@@ -190,11 +190,11 @@ void WINAPI GetFilterInfo(LPVOID filterInfo);
  * writes at most CSSF_INFO_SIZE bytes and caps cbSize there. A cbSize below
  * 4 leaves the record untouched; a shorter record receives a prefix.
  */
-#define CSSF_INFO_CB_SIZE 0      /* u32: the caller's size, capped at 56 */
-#define CSSF_INFO_MIN_VERSION 4  /* u32: 900 */
-#define CSSF_INFO_MAX_VERSION 8  /* u32: 1100 */
-#define CSSF_INFO_FLAGS 12       /* u32: 1 */
-#define CSSF_INFO_LEVEL 22       /* u16: 15 */
+#define CSSF_INFO_CB_SIZE 0     /* u32: the caller's size, capped at 56 */
+#define CSSF_INFO_MIN_VERSION 4 /* u32: 900 */
+#define CSSF_INFO_MAX_VERSION 8 /* u32: 1100 */
+#define CSSF_INFO_FLAGS 12      /* u32: 1 */
+#define CSSF_INFO_LEVEL 22      /* u16: 15 */
 #define CSSF_INFO_SIZE 56
 
 /* ------------------------------------------------------------------------
@@ -202,41 +202,41 @@ void WINAPI GetFilterInfo(LPVOID filterInfo);
  * NUL included) at offset 274, then zero or more extension blocks. The next
  * record starts recordSize bytes after this one.
  */
-#define CSSF_REC_RECORD_SIZE 0        /* u32: 274 + nameSize + extension blocks */
-#define CSSF_REC_STYLE_KIND 4         /* u16: CSSF_STYLE_PARAGRAPH, CSSF_STYLE_CHARACTER, else neither */
-#define CSSF_REC_BASE_STYLE 8         /* u16: 1-based table position of the base style (i16; <= 1: none) */
-#define CSSF_REC_FONT_HEIGHT 10       /* i16: minus the size in twips (12pt = -240); 0 = not set */
-#define CSSF_REC_FONT_WEIGHT 18       /* i16: 400 normal, 700 bold; 0 = not set */
-#define CSSF_REC_ITALIC 20            /* u8: non-zero = italic */
-#define CSSF_REC_UNDERLINE 21         /* u8 */
-#define CSSF_REC_STRIKEOUT 22         /* u8 */
-#define CSSF_REC_FACE_NAME 28         /* char[32]: ANSI, NUL-padded; 32 bytes = no terminator */
-#define CSSF_REC_FACE_NAME_W 76       /* UTF-16[32]: the same family name */
-#define CSSF_REC_TEXT_COLOR 142       /* u32: 0x00BBGGRR, or a CSSF_COLOR_* value */
-#define CSSF_REC_BACK_COLOR 146       /* u32 */
-#define CSSF_REC_PARA_FLAGS 150       /* u16: CSSF_PARA_* */
-#define CSSF_REC_LEFT_INDENT 152      /* i16: twips */
-#define CSSF_REC_RIGHT_INDENT 154     /* i16: twips */
-#define CSSF_REC_FIRST_INDENT 156     /* i16: twips; negative = hanging */
-#define CSSF_REC_SPACE_BEFORE 158     /* i16: twips */
-#define CSSF_REC_SPACE_AFTER 160      /* i16: twips */
-#define CSSF_REC_LINE_SPACING 162     /* u16: CSSF_LINE_EXACT | twips, or percent; 0 = not set */
-#define CSSF_REC_BORDER_FLAGS 164     /* u16: CSSF_BORDER_* */
-#define CSSF_REC_BORDER_WIDTH 166     /* u16: twips */
-#define CSSF_REC_BORDER_DISTANCE 168  /* u16: twips */
-#define CSSF_REC_LIST_TYPE 212        /* u16: CSSF_LIST_* */
-#define CSSF_REC_LIST_AUX1 214        /* u16 */
-#define CSSF_REC_LIST_SEPARATOR 216   /* u8: 9 (tab) or 32 (space) */
-#define CSSF_REC_LIST_AUX2 217        /* u16, odd offset */
-#define CSSF_REC_LIST_AUX3 219        /* u16, odd offset */
-#define CSSF_REC_LIST_AUX4 221        /* u16, odd offset */
-#define CSSF_REC_LIST_AUX5 223        /* u16, odd offset */
-#define CSSF_REC_BULLET_CHAR 225      /* u8: 0xB7 disc, 0x6F circle, 0xE0 square */
-#define CSSF_REC_LIST_AUX6 226        /* u16 */
-#define CSSF_REC_NAME_SIZE 246        /* u16: bytes of the name, NUL included */
-#define CSSF_REC_CHAR_MASK 248        /* u32: CSSF_CHAR_* */
-#define CSSF_REC_PARA_MASK 252        /* u32: CSSF_PARAM_* */
-#define CSSF_REC_NAME 274             /* UTF-16 name, nameSize bytes */
+#define CSSF_REC_RECORD_SIZE 0       /* u32: 274 + nameSize + extension blocks */
+#define CSSF_REC_STYLE_KIND 4        /* u16: CSSF_STYLE_PARAGRAPH, CSSF_STYLE_CHARACTER, else neither */
+#define CSSF_REC_BASE_STYLE 8        /* u16: 1-based table position of the base style (i16; <= 1: none) */
+#define CSSF_REC_FONT_HEIGHT 10      /* i16: minus the size in twips (12pt = -240); 0 = not set */
+#define CSSF_REC_FONT_WEIGHT 18      /* i16: 400 normal, 700 bold; 0 = not set */
+#define CSSF_REC_ITALIC 20           /* u8: non-zero = italic */
+#define CSSF_REC_UNDERLINE 21        /* u8 */
+#define CSSF_REC_STRIKEOUT 22        /* u8 */
+#define CSSF_REC_FACE_NAME 28        /* char[32]: ANSI, NUL-padded; 32 bytes = no terminator */
+#define CSSF_REC_FACE_NAME_W 76      /* UTF-16[32]: the same family name */
+#define CSSF_REC_TEXT_COLOR 142      /* u32: 0x00BBGGRR, or a CSSF_COLOR_* value */
+#define CSSF_REC_BACK_COLOR 146      /* u32 */
+#define CSSF_REC_PARA_FLAGS 150      /* u16: CSSF_PARA_* */
+#define CSSF_REC_LEFT_INDENT 152     /* i16: twips */
+#define CSSF_REC_RIGHT_INDENT 154    /* i16: twips */
+#define CSSF_REC_FIRST_INDENT 156    /* i16: twips; negative = hanging */
+#define CSSF_REC_SPACE_BEFORE 158    /* i16: twips */
+#define CSSF_REC_SPACE_AFTER 160     /* i16: twips */
+#define CSSF_REC_LINE_SPACING 162    /* u16: CSSF_LINE_EXACT | twips, or percent; 0 = not set */
+#define CSSF_REC_BORDER_FLAGS 164    /* u16: CSSF_BORDER_* */
+#define CSSF_REC_BORDER_WIDTH 166    /* u16: twips */
+#define CSSF_REC_BORDER_DISTANCE 168 /* u16: twips */
+#define CSSF_REC_LIST_TYPE 212       /* u16: CSSF_LIST_* */
+#define CSSF_REC_LIST_AUX1 214       /* u16 */
+#define CSSF_REC_LIST_SEPARATOR 216  /* u8: 9 (tab) or 32 (space) */
+#define CSSF_REC_LIST_AUX2 217       /* u16, odd offset */
+#define CSSF_REC_LIST_AUX3 219       /* u16, odd offset */
+#define CSSF_REC_LIST_AUX4 221       /* u16, odd offset */
+#define CSSF_REC_LIST_AUX5 223       /* u16, odd offset */
+#define CSSF_REC_BULLET_CHAR 225     /* u8: 0xB7 disc, 0x6F circle, 0xE0 square */
+#define CSSF_REC_LIST_AUX6 226       /* u16 */
+#define CSSF_REC_NAME_SIZE 246       /* u16: bytes of the name, NUL included */
+#define CSSF_REC_CHAR_MASK 248       /* u32: CSSF_CHAR_* */
+#define CSSF_REC_PARA_MASK 252       /* u32: CSSF_PARAM_* */
+#define CSSF_REC_NAME 274            /* UTF-16 name, nameSize bytes */
 
 #define CSSF_REC_FIXED_SIZE 274
 #define CSSF_REC_FACE_NAME_BYTES 32
@@ -269,7 +269,7 @@ void WINAPI GetFilterInfo(LPVOID filterInfo);
 #define CSSF_PARAM_BORDER_WIDTH 0x00100u
 #define CSSF_PARAM_BORDER_DISTANCE 0x00200u
 #define CSSF_PARAM_LIST_TYPE 0x00800u
-#define CSSF_PARAM_NUMBERED_LOW 0x01000u  /* with _HIGH, listAux1 and listAux3: numbered list */
+#define CSSF_PARAM_NUMBERED_LOW 0x01000u /* with _HIGH, listAux1 and listAux3: numbered list */
 #define CSSF_PARAM_LIST_AUX5 0x08000u
 #define CSSF_PARAM_BULLET_CHAR 0x10000u
 #define CSSF_PARAM_LIST_SEPARATOR 0x40000u
@@ -407,9 +407,9 @@ void WINAPI GetFilterInfo(LPVOID filterInfo);
  * StyleBlock: the block VN_Ex_Import returns, a 16-byte header and then
  * recordCount records back to back.
  */
-#define CSSF_SB_USED_SIZE 0    /* u32: 16 + the recordSize of every record */
-#define CSSF_SB_HEADER_SIZE 4  /* u32: 16 */
-#define CSSF_SB_HEADER_TAG 8   /* u32: 100 */
+#define CSSF_SB_USED_SIZE 0     /* u32: 16 + the recordSize of every record */
+#define CSSF_SB_HEADER_SIZE 4   /* u32: 16 */
+#define CSSF_SB_HEADER_TAG 8    /* u32: 100 */
 #define CSSF_SB_RECORD_COUNT 12 /* u32 */
 #define CSSF_SB_RECORDS 16
 #define CSSF_SB_HEADER_SIZE_VALUE 16
@@ -442,11 +442,11 @@ void WINAPI GetFilterInfo(LPVOID filterInfo);
 #define CSSF_FIXED_HEADER_SIZE 36
 
 /* StyleTable chunk: the first record starts at 8 + H + A + B. */
-#define CSSF_TABLE_CHUNK_LENGTH 4   /* u32: 48 or less = no styles */
-#define CSSF_TABLE_HEADER_LENGTH 8  /* u16 H, counted from offset 8 */
-#define CSSF_TABLE_AREA_A 36        /* u16 A */
-#define CSSF_TABLE_AREA_B 38        /* u16 B */
-#define CSSF_TABLE_STYLE_COUNT 40   /* u16 */
+#define CSSF_TABLE_CHUNK_LENGTH 4  /* u32: 48 or less = no styles */
+#define CSSF_TABLE_HEADER_LENGTH 8 /* u16 H, counted from offset 8 */
+#define CSSF_TABLE_AREA_A 36       /* u16 A */
+#define CSSF_TABLE_AREA_B 38       /* u16 B */
+#define CSSF_TABLE_STYLE_COUNT 40  /* u16 */
 #define CSSF_TABLE_EMPTY_LENGTH 48
 
 /* ------------------------------------------------------------------------

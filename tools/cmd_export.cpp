@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "commands.h"
 #include "filter/exports.h"
+#include "host_files.h"
 #include "platform/win32.h"
-#include "tools/commands.h"
-#include "tools/host_files.h"
 
 namespace cssfilter::tool {
 

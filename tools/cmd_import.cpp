@@ -4,23 +4,21 @@
 // field a mask or a non-zero value marks, each extension block decoded.
 // --explain runs the same import with an observer and first reports what it
 // dropped or left unused (import_explain.h).
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "commands.h"
 #include "filter/entry_call.h"
 #include "filter/exports.h"
+#include "host_files.h"
 #include "import/import_context.h"
+#include "import_explain.h"
 #include "inspect/filter_error_name.h"
 #include "inspect/style_block_dump.h"
 #include "platform/win32.h"
-#include "tools/commands.h"
-#include "tools/host_files.h"
-#include "tools/import_explain.h"
 
 namespace cssfilter::tool {
 
@@ -36,7 +34,7 @@ Json itemsJson(const std::vector<DumpItem>& items) {
     return out;
 }
 
-Json blockJson(const DecodedStyleBlock& block, int code, long echoed) {
+Json blockJson(const DecodedStyleBlock& block, int code) {
     Json records = Json::array();
     for (const DecodedRecord& record : block.records) {
         Json blocks = Json::array();
@@ -57,35 +55,12 @@ Json blockJson(const DecodedStyleBlock& block, int code, long echoed) {
     }
     const char* name = filterErrorName(code);
     return {{"result", {{"code", code}, {"name", name != nullptr ? name : "unknown"}}},
-            {"echoedBytes", echoed},
             {"usedSize", block.usedSize},
             {"headerSize", block.headerSize},
             {"headerTag", block.headerTag},
             {"recordCount", block.recordCount},
             {"records", records},
             {"problems", block.problems}};
-}
-
-// Runs `call` with standard output sent to a scratch file; `echoed` gets the
-// number of bytes written there.
-template <typename Call>
-int withEchoCaptured(long& echoed, Call call) {
-    std::fflush(stdout);
-    std::FILE* scratch = std::tmpfile();
-    const int saved = scratch != nullptr ? dup(fileno(stdout)) : -1;
-    if (saved < 0 || dup2(fileno(scratch), fileno(stdout)) < 0) {
-        if (saved >= 0) close(saved);
-        if (scratch != nullptr) std::fclose(scratch);
-        return call();
-    }
-    const int code = call();
-    std::fflush(stdout);
-    dup2(saved, fileno(stdout));
-    close(saved);
-    std::fseek(scratch, 0, SEEK_END);
-    echoed = std::ftell(scratch);
-    std::fclose(scratch);
-    return code;
 }
 
 }  // namespace
@@ -116,20 +91,18 @@ int runImport(int argc, char** argv) {
     // offset for UTF-16.
     text.insert(text.end(), {'\0', '\0', '\0'});
 
-    // The front end echoes the bytes it cannot use to standard output; they
-    // go to a scratch file instead and only their count is shown.
     HGLOBAL styles = nullptr;
-    long echoed = 0;
-    // With --explain the entry point's own call runs, its context observed.
+    // With --explain the entry point's own call runs, its context observed
+    // (bytes the scanner skipped are listed there).
     ImportExplain explanation;
-    const int code = withEchoCaptured(echoed, [&]() -> int {
+    const int code = [&]() -> int {
         if (!explain) return VN_Ex_Import(0, 0, text.data(), &styles, 0, 0);
         return runEntryCall([&] {
             auto context = std::make_unique<ImportContext>(0, 0, text.data(), &styles, 0, 0);
             context->setObserver(&explanation);
             return context;
         });
-    });
+    }();
     if (explain) std::printf("%s\n", explanation.report().c_str());
 
     DecodedStyleBlock block;
@@ -140,10 +113,9 @@ int runImport(int argc, char** argv) {
         GlobalFree(styles);
     }
     if (json) {
-        std::printf("%s\n", blockJson(block, code, echoed).dump(2).c_str());
+        std::printf("%s\n", blockJson(block, code).dump(2).c_str());
     } else {
         if (code == 0) std::fputs(dumpStyleBlock(block).c_str(), stdout);
-        if (echoed > 0) std::printf("front end echo: %ld bytes it could not read\n", echoed);
         printResult(code);
     }
     return code == 0 ? exitOk : exitFilterError;

@@ -1,9 +1,9 @@
 // cssfilter info: the FilterInfo record, field by field.
 #include <cstdio>
 
+#include "commands.h"
 #include "filter/exports.h"
 #include "hostformats/hostrecords.h"
-#include "tools/commands.h"
 
 namespace cssfilter::tool {
 

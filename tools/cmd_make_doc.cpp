@@ -16,7 +16,6 @@
 // listType (1, no list), textColor (automatic) and backColor (none).
 // Document-level keys override the stream's layout for broken fixtures.
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -25,16 +24,16 @@
 #include <string>
 #include <vector>
 
+#include "commands.h"
 #include "hostformats/hostrecords.h"
+#include "inspect/document_builder.h"
 #include "platform/win32.h"
-#include "tools/commands.h"
 
 namespace cssfilter::tool {
 
 namespace {
 
 using Json = nlohmann::json;
-using Bytes = std::vector<std::uint8_t>;
 
 // A description error, with the path of the offending value.
 struct DescriptionError : std::runtime_error {
@@ -121,21 +120,6 @@ std::u16string utf16(const std::string& text, const std::string& where) {
     return out;
 }
 
-void appendU16(Bytes& out, std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void appendU32(Bytes& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
-Bytes utf16Bytes(const std::u16string& text) {
-    Bytes out;
-    for (char16_t unit : text) appendU16(out, static_cast<std::uint16_t>(unit));
-    return out;
-}
-
 enum class Width { u8, i16, u16, u32 };
 
 struct Field {
@@ -215,8 +199,9 @@ const std::map<std::string, std::uint32_t> kListTypeNames = {
 const std::map<std::string, std::uint32_t> kKindNames = {
     {"paragraph", styleKind::paragraph}, {"character", styleKind::character}, {"other", 0}};
 
-// The ANSI face name (at most 32 bytes) and its UTF-16 twin.
-void writeFaceName(Bytes& fixed, const Json& value, const std::string& where) {
+// The ANSI face name (at most 32 bytes) and its UTF-16 twin, the ANSI
+// bytes read back through the code page.
+void setFaceName(StyleRecordBuilder& record, const Json& value, const std::string& where) {
     if (!value.is_string()) fail(where, "expected a string");
     const std::u16string wide = utf16(value.get<std::string>(), where);
     std::string ansi;
@@ -230,27 +215,18 @@ void writeFaceName(Bytes& fixed, const Json& value, const std::string& where) {
             fail(where, "has no ANSI form");
     }
     if (ansi.size() > rec::faceNameBytes) fail(where, "longer than 32 bytes");
-    for (std::size_t i = 0; i < ansi.size(); ++i)
-        fixed[rec::faceName + i] = static_cast<std::uint8_t>(ansi[i]);
     std::vector<WCHAR> twin(rec::faceNameWBytes / 2, 0);
     if (!ansi.empty())
         MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), twin.data(),
                             static_cast<int>(twin.size()));
-    for (std::size_t i = 0; i < twin.size(); ++i)
-        writeU16(fixed.data(), rec::faceNameW + 2 * i, static_cast<std::uint16_t>(twin[i]));
+    record.faceName(ansi, std::u16string(twin.begin(), twin.end()));
 }
 
+// One record; fields not named keep the builder's defaults (a paragraph
+// style, no list, automatic text colour, no background).
 Bytes styleRecord(const Json& style, const std::string& where) {
     if (!style.is_object()) fail(where, "expected an object");
-    Bytes fixed(rec::fixedPartSize, 0);
-    writeU16(fixed.data(), rec::listType, listKind::none);
-    writeU32(fixed.data(), rec::textColor, hostColor::automatic);
-    writeU32(fixed.data(), rec::backColor, hostColor::none);
-    writeU16(fixed.data(), rec::styleKind, styleKind::paragraph);
-    std::u16string name;
-    std::optional<std::uint16_t> nameSize;
-    std::optional<std::uint32_t> recordSize;
-
+    StyleRecordBuilder record(u"", styleKind::paragraph);
     for (const auto& [key, value] : style.items()) {
         const std::string at = where + "." + key;
         auto found = plainFields().find(key);
@@ -258,74 +234,60 @@ Bytes styleRecord(const Json& style, const std::string& where) {
             const Field& f = found->second;
             switch (f.width) {
                 case Width::u8:
-                    writeU8(fixed.data(), f.offset, static_cast<std::uint8_t>(integer(value, at, 0, 255)));
+                    record.u8(f.offset, static_cast<std::uint8_t>(integer(value, at, 0, 255)));
                     break;
                 case Width::i16:
                 case Width::u16:
-                    writeU16(fixed.data(), f.offset,
-                             static_cast<std::uint16_t>(integer(value, at, -32768, 65535)));
+                    record.u16(f.offset, static_cast<std::uint16_t>(integer(value, at, -32768, 65535)));
                     break;
                 case Width::u32:
-                    writeU32(fixed.data(), f.offset,
-                             static_cast<std::uint32_t>(integer(value, at, 0, 0xFFFFFFFF)));
+                    record.u32(f.offset, static_cast<std::uint32_t>(integer(value, at, 0, 0xFFFFFFFF)));
                     break;
             }
         } else if (key == "name") {
             if (!value.is_string()) fail(at, "expected a string");
-            name = utf16(value.get<std::string>(), at);
+            record.name(utf16(value.get<std::string>(), at));
         } else if (key == "kind") {
-            writeU16(
-                fixed.data(), rec::styleKind,
-                static_cast<std::uint16_t>(value.is_string() ? bits(Json::array({value}), at, kKindNames, 0)
-                                                             : integer(value, at, 0, 65535)));
+            record.kind(static_cast<std::uint16_t>(value.is_string()
+                                                       ? bits(Json::array({value}), at, kKindNames, 0)
+                                                       : integer(value, at, 0, 65535)));
         } else if (key == "faceName") {
-            writeFaceName(fixed, value, at);
+            setFaceName(record, value, at);
         } else if (key == "textColor" || key == "backColor") {
-            writeU32(fixed.data(), key == "textColor" ? rec::textColor : rec::backColor, color(value, at));
+            record.u32(key == "textColor" ? rec::textColor : rec::backColor, color(value, at));
         } else if (key == "paraFlags") {
-            writeU16(fixed.data(), rec::paraFlags,
-                     static_cast<std::uint16_t>(bits(value, at, kParaFlagNames, 65535)));
+            record.u16(rec::paraFlags, static_cast<std::uint16_t>(bits(value, at, kParaFlagNames, 65535)));
         } else if (key == "borderFlags") {
-            writeU16(fixed.data(), rec::borderFlags,
-                     static_cast<std::uint16_t>(bits(value, at, kBorderNames, 65535)));
+            record.u16(rec::borderFlags, static_cast<std::uint16_t>(bits(value, at, kBorderNames, 65535)));
         } else if (key == "lineSpacing") {
             // A percentage, or {"exact": twips}.
             if (value.is_object()) {
                 if (value.size() != 1 || !value.contains("exact")) fail(at, "expected {\"exact\": twips}");
-                writeU16(fixed.data(), rec::lineSpacing,
-                         static_cast<std::uint16_t>(
-                             lineSpacingBit::exact |
-                             integer(value["exact"], at + ".exact", 0, lineSpacingBit::valueMask)));
+                record.u16(rec::lineSpacing,
+                           static_cast<std::uint16_t>(
+                               lineSpacingBit::exact |
+                               integer(value["exact"], at + ".exact", 0, lineSpacingBit::valueMask)));
             } else {
-                writeU16(fixed.data(), rec::lineSpacing,
-                         static_cast<std::uint16_t>(integer(value, at, 0, 65535)));
+                record.u16(rec::lineSpacing, static_cast<std::uint16_t>(integer(value, at, 0, 65535)));
             }
         } else if (key == "listType") {
-            writeU16(fixed.data(), rec::listType,
-                     static_cast<std::uint16_t>(value.is_string()
-                                                    ? bits(Json::array({value}), at, kListTypeNames, 0)
-                                                    : integer(value, at, 0, 65535)));
+            record.u16(rec::listType,
+                       static_cast<std::uint16_t>(value.is_string()
+                                                      ? bits(Json::array({value}), at, kListTypeNames, 0)
+                                                      : integer(value, at, 0, 65535)));
         } else if (key == "charMask") {
-            writeU32(fixed.data(), rec::charMask, bits(value, at, kCharMaskNames, 0xFFFFFFFF));
+            record.charMask(bits(value, at, kCharMaskNames, 0xFFFFFFFF));
         } else if (key == "paraMask") {
-            writeU32(fixed.data(), rec::paraMask, bits(value, at, kParaMaskNames, 0xFFFFFFFF));
+            record.paraMask(bits(value, at, kParaMaskNames, 0xFFFFFFFF));
         } else if (key == "nameSize") {
-            nameSize = static_cast<std::uint16_t>(integer(value, at, 0, 65535));
+            record.nameSize(static_cast<std::uint16_t>(integer(value, at, 0, 65535)));
         } else if (key == "recordSize") {
-            recordSize = static_cast<std::uint32_t>(integer(value, at, 0, 0xFFFFFFFF));
+            record.recordSize(static_cast<std::uint32_t>(integer(value, at, 0, 0xFFFFFFFF)));
         } else {
             fail(at, "unknown field");
         }
     }
-
-    Bytes nameBytes = utf16Bytes(name);
-    appendU16(nameBytes, 0);
-    writeU16(fixed.data(), rec::nameSize, nameSize.value_or(static_cast<std::uint16_t>(nameBytes.size())));
-    Bytes out(fixed.size() + nameBytes.size());
-    std::memcpy(out.data(), fixed.data(), fixed.size());
-    std::memcpy(out.data() + fixed.size(), nameBytes.data(), nameBytes.size());
-    writeU32(out.data(), rec::recordSize, recordSize.value_or(static_cast<std::uint32_t>(out.size())));
-    return out;
+    return record.bytes();
 }
 
 Bytes dataBytes(const Json& chunk, const std::string& where) {
@@ -344,19 +306,18 @@ void requireOnly(const Json& object, const std::string& where, std::initializer_
     }
 }
 
-// The document stream: the 14-byte header, the named sections (or fixed
-// entries), the style table header and the records. Unread table header
-// bytes and the two areas hold 0xEE, so that no reader can depend on them.
+// The document stream, laid out by the document builder; the document-level
+// keys override its header fields.
 Bytes documentFromJson(const Json& description) {
     requireOnly(description, "document",
                 {"version", "sections", "fixedEntries", "sectionCount", "sectionsOffset", "fixedCount",
                  "fixedOffset", "headerLength", "areaA", "areaB", "chunkLength", "styleCount", "styles"});
-    auto number = [&](const char* key, std::int64_t fallback, std::int64_t high) {
-        return description.contains(key) ? integer(description[key], key, 0, high) : fallback;
+    auto number = [&](const char* key, std::int64_t high) -> std::optional<std::int64_t> {
+        if (!description.contains(key)) return std::nullopt;
+        return integer(description[key], key, 0, high);
     };
 
-    Bytes chunks;
-    std::size_t sectionTotal = 0, fixedTotal = 0;
+    DocumentBuilder document;
     const Json sections = description.value("sections", Json::array({Json{{"name", "Text"}}}));
     const Json fixedEntries = description.value("fixedEntries", Json::array());
     if (!sections.is_array() || !fixedEntries.is_array())
@@ -365,72 +326,43 @@ Bytes documentFromJson(const Json& description) {
         for (std::size_t i = 0; i < fixedEntries.size(); ++i) {
             const std::string at = "fixedEntries[" + std::to_string(i) + "]";
             requireOnly(fixedEntries[i], at, {"data"});
-            const Bytes data = dataBytes(fixedEntries[i], at);
-            Bytes entry(fixedEntry::headerSize, 0);
-            writeU32(entry.data(), fixedEntry::dataLength, static_cast<std::uint32_t>(data.size()));
-            entry.insert(entry.end(), data.begin(), data.end());
-            chunks.insert(chunks.end(), entry.begin(), entry.end());
-            ++fixedTotal;
+            document.fixedEntry(dataBytes(fixedEntries[i], at));
         }
     } else {
+        if (sections.empty()) document.noSections();
         for (std::size_t i = 0; i < sections.size(); ++i) {
             const std::string at = "sections[" + std::to_string(i) + "]";
             requireOnly(sections[i], at, {"name", "data", "type"});
             const std::u16string name = utf16(sections[i].value("name", std::string()), at + ".name");
             const Bytes data = dataBytes(sections[i], at);
-            appendU16(chunks, static_cast<std::uint16_t>(name.size()));
-            appendU16(chunks,
-                      static_cast<std::uint16_t>(sections[i].contains("type")
-                                                     ? integer(sections[i]["type"], at + ".type", 0, 65535)
-                                                     : namedSection::requiredType));
-            const Bytes text = utf16Bytes(name);
-            chunks.insert(chunks.end(), text.begin(), text.end());
-            appendU16(chunks, 0);
-            appendU32(chunks, static_cast<std::uint32_t>(data.size()));
-            chunks.insert(chunks.end(), data.begin(), data.end());
-            ++sectionTotal;
+            const auto type = static_cast<std::uint16_t>(
+                sections[i].contains("type") ? integer(sections[i]["type"], at + ".type", 0, 65535)
+                                             : namedSection::requiredType);
+            document.namedSection(name, data, type);
         }
     }
 
-    Bytes out(doc::headerSize, 0);
-    const bool fixed = fixedTotal != 0;
-    writeU16(out.data(), doc::version, static_cast<std::uint16_t>(number("version", 1000, 65535)));
-    writeU16(
-        out.data(), doc::sectionCount,
-        static_cast<std::uint16_t>(number("sectionCount", std::max<std::size_t>(sectionTotal, 1), 65535)));
-    writeU32(out.data(), doc::sectionsOffset,
-             static_cast<std::uint32_t>(number("sectionsOffset", doc::headerSize, 0xFFFFFFFF)));
-    writeU16(out.data(), doc::fixedCount,
-             static_cast<std::uint16_t>(number("fixedCount", fixedTotal, 65535)));
-    writeU32(out.data(), doc::fixedOffset,
-             static_cast<std::uint32_t>(number("fixedOffset", fixed ? doc::headerSize : 0, 0xFFFFFFFF)));
-    out.insert(out.end(), chunks.begin(), chunks.end());
+    if (auto v = number("version", 65535)) document.version(static_cast<std::uint16_t>(*v));
+    if (auto v = number("sectionCount", 65535)) document.sectionCount(static_cast<std::uint16_t>(*v));
+    if (auto v = number("sectionsOffset", 0xFFFFFFFF))
+        document.sectionsOffset(static_cast<std::uint32_t>(*v));
+    if (auto v = number("fixedCount", 65535)) document.fixedCount(static_cast<std::uint16_t>(*v));
+    if (auto v = number("fixedOffset", 0xFFFFFFFF)) document.fixedOffset(static_cast<std::uint32_t>(*v));
 
-    Bytes records;
     const Json styles = description.value("styles", Json::array());
     if (!styles.is_array()) fail("styles", "expected a list");
-    for (std::size_t i = 0; i < styles.size(); ++i) {
-        const Bytes record = styleRecord(styles[i], "styles[" + std::to_string(i) + "]");
-        records.insert(records.end(), record.begin(), record.end());
+    for (std::size_t i = 0; i < styles.size(); ++i)
+        document.rawRecord(styleRecord(styles[i], "styles[" + std::to_string(i) + "]"));
+    document.tableHeader(static_cast<std::uint16_t>(number("headerLength", 65535).value_or(34)),
+                         static_cast<std::uint16_t>(number("areaA", 65535).value_or(0)),
+                         static_cast<std::uint16_t>(number("areaB", 65535).value_or(0)));
+    if (auto v = number("chunkLength", 0xFFFFFFFF)) document.chunkLength(static_cast<std::uint32_t>(*v));
+    if (auto v = number("styleCount", 65535)) document.styleCount(static_cast<std::uint16_t>(*v));
+    try {
+        return document.bytes();
+    } catch (const std::invalid_argument& error) {
+        fail("headerLength", error.what());
     }
-    const auto headerLength = static_cast<std::size_t>(number("headerLength", 34, 65535));
-    const auto areaA = static_cast<std::size_t>(number("areaA", 0, 65535));
-    const auto areaB = static_cast<std::size_t>(number("areaB", 0, 65535));
-    const std::size_t recordsAt = styleTable::headerLength + headerLength + areaA + areaB;
-    if (recordsAt < styleTable::styleCount + 2)
-        fail("headerLength", "the table header needs at least 34 bytes");
-    Bytes table(recordsAt, 0xEE);
-    writeU32(table.data(), 0, 0);
-    writeU32(table.data(), styleTable::chunkLength,
-             static_cast<std::uint32_t>(number("chunkLength", recordsAt + records.size(), 0xFFFFFFFF)));
-    writeU16(table.data(), styleTable::headerLength, static_cast<std::uint16_t>(headerLength));
-    writeU16(table.data(), styleTable::areaA, static_cast<std::uint16_t>(areaA));
-    writeU16(table.data(), styleTable::areaB, static_cast<std::uint16_t>(areaB));
-    writeU16(table.data(), styleTable::styleCount,
-             static_cast<std::uint16_t>(number("styleCount", styles.size(), 65535)));
-    out.insert(out.end(), table.begin(), table.end());
-    out.insert(out.end(), records.begin(), records.end());
-    return out;
 }
 
 }  // namespace

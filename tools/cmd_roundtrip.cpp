@@ -10,59 +10,63 @@
 // unstated character fields, anything equal to the base style's).
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "export/base_reduction.h"
+#include "commands.h"
+#include "export/carried_fields.h"
+#include "export/export_context.h"
 #include "export/rule_writer.h"
 #include "filter/exports.h"
-#include "hostformats/document_stream.h"
+#include "host_files.h"
 #include "hostformats/filter_error.h"
 #include "hostformats/hostrecords.h"
 #include "inspect/style_block_dump.h"
 #include "platform/win32.h"
-#include "tools/commands.h"
-#include "tools/host_files.h"
 
 namespace cssfilter::tool {
 
 namespace {
 
-enum class Shown { Signed, Unsigned, Hex, Text };
-
-struct Field {
-    const char* name;
-    std::size_t offset;
-    int width;
-    Shown shown;
-    std::uint32_t charBit;  // for character styles: the charMask bit that states it
+// One style the export converted: its selector and its fixed part before
+// and after base reduction.
+struct ConvertedStyle {
+    std::string selector;
+    std::vector<std::uint8_t> unreduced;
+    std::vector<std::uint8_t> reduced;
 };
 
-constexpr Field kCarried[] = {
-    {"paraFlags", rec::paraFlags, 2, Shown::Hex, 0},
-    {"leftIndent", rec::leftIndent, 2, Shown::Signed, 0},
-    {"rightIndent", rec::rightIndent, 2, Shown::Signed, 0},
-    {"spaceBefore", rec::spaceBefore, 2, Shown::Signed, 0},
-    {"spaceAfter", rec::spaceAfter, 2, Shown::Signed, 0},
-    {"lineSpacing", rec::lineSpacing, 2, Shown::Hex, 0},
-    {"borderFlags", rec::borderFlags, 2, Shown::Hex, 0},
-    {"borderWidth", rec::borderWidth, 2, Shown::Unsigned, 0},
-    {"listType", rec::listType, 2, Shown::Unsigned, 0},
-    {"faceName", rec::faceName, 32, Shown::Text, charBit::faceName},
-    {"fontHeight", rec::fontHeight, 2, Shown::Signed, charBit::fontHeight},
-    {"fontWeight", rec::fontWeight, 2, Shown::Signed, charBit::fontWeight},
-    {"italic", rec::italic, 1, Shown::Unsigned, charBit::italic},
-    {"underline", rec::underline, 1, Shown::Unsigned, charBit::underline},
-    {"strikeout", rec::strikeout, 1, Shown::Unsigned, charBit::strikeout},
-    {"textColor", rec::textColor, 4, Shown::Hex, charBit::textColor},
-    {"backColor", rec::backColor, 4, Shown::Hex, charBit::backColor},
+// The export's own conversion, watched: every style the walk hands over is
+// kept as it was before and after the conversion reduced it.
+class WatchedConversion final : public StyleConversion {
+  public:
+    explicit WatchedConversion(std::vector<ConvertedStyle>* styles)
+        : styles_(styles), conversion_(makeStyleConversion()) {}
+
+    void convertStyle(StyleTable& table, std::uint16_t position) override {
+        const StyleRecordView before = table.record(position);
+        const std::optional<std::string> selector = selectorFromName(before);
+        std::vector<std::uint8_t> unreduced(before.bytes(), before.bytes() + rec::fixedPartSize);
+        conversion_->convertStyle(table, position);
+        if (!selector) return;
+        const StyleRecordView after = table.record(position);
+        styles_->push_back({*selector, std::move(unreduced),
+                            std::vector<std::uint8_t>(after.bytes(), after.bytes() + rec::fixedPartSize)});
+    }
+
+    void writeRules(OutputSink& sink) override { conversion_->writeRules(sink); }
+
+  private:
+    std::vector<ConvertedStyle>* styles_;
+    std::unique_ptr<StyleConversion> conversion_;
 };
 
-std::string valueText(const std::uint8_t* record, const Field& field) {
-    if (field.shown == Shown::Text) {
+std::string valueText(const std::uint8_t* record, const CarriedField& field) {
+    if (field.form == FieldForm::text) {
         std::string face;
-        for (int i = 0; i < field.width && record[field.offset + i] != 0; ++i) {
+        for (std::size_t i = 0; i < field.width && record[field.offset + i] != 0; ++i) {
             face += static_cast<char>(record[field.offset + i]);
         }
         return "\"" + face + "\"";
@@ -71,9 +75,9 @@ std::string valueText(const std::uint8_t* record, const Field& field) {
                                 : field.width == 2 ? readU16(record, field.offset)
                                                    : readU32(record, field.offset);
     char text[32];
-    if (field.shown == Shown::Hex) {
-        std::snprintf(text, sizeof text, "0x%0*x", 2 * field.width, value);
-    } else if (field.shown == Shown::Signed && field.width == 2) {
+    if (field.form == FieldForm::bits) {
+        std::snprintf(text, sizeof text, "0x%0*x", static_cast<int>(2 * field.width), value);
+    } else if (field.form == FieldForm::signedNumber && field.width == 2) {
         std::snprintf(text, sizeof text, "%d", static_cast<std::int16_t>(value));
     } else {
         std::snprintf(text, sizeof text, "%u", value);
@@ -81,49 +85,44 @@ std::string valueText(const std::uint8_t* record, const Field& field) {
     return text;
 }
 
-bool isZero(const std::uint8_t* record, const Field& field) {
-    for (int i = 0; i < field.width; ++i) {
+bool isZero(const std::uint8_t* record, const CarriedField& field) {
+    for (std::size_t i = 0; i < field.width; ++i) {
         if (record[field.offset + i] != 0) return false;
     }
     return true;
 }
 
-// `reduced` is the record after base reduction, as export compares it.
-bool carried(const std::uint8_t* record, const std::uint8_t* reduced, const Field& field) {
-    const bool paragraph = readU16(record, rec::styleKind) == styleKind::paragraph;
-    if (!paragraph && field.charBit != 0 && (readU32(record, rec::charMask) & field.charBit) == 0)
-        return false;
-    if (field.offset == rec::listType && readU16(record, rec::listType) == listKind::none) return false;
-    if (field.offset == rec::textColor && readU32(record, rec::textColor) == hostColor::automatic)
-        return false;
-    if (field.offset == rec::backColor) {
-        const std::uint32_t back = readU32(record, rec::backColor);
-        if (back == hostColor::none || back == readU32(record, rec::textColor)) return false;
+// The ANSI text as UTF-8, the form the decoder gives names in.
+std::string utf8FromAnsi(const std::string& ansi) {
+    std::vector<WCHAR> wide(ansi.size() + 1);
+    const int units = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), static_cast<int>(ansi.size()), wide.data(),
+                                          static_cast<int>(wide.size()));
+    std::string out;
+    for (int i = 0; i < units; ++i) {
+        const unsigned unit = wide[static_cast<std::size_t>(i)];
+        if (unit < 0x80) {
+            out += static_cast<char>(unit);
+        } else if (unit < 0x800) {
+            out += static_cast<char>(0xC0 | (unit >> 6));
+            out += static_cast<char>(0x80 | (unit & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (unit >> 12));
+            out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (unit & 0x3F));
+        }
     }
-    // Reset by base reduction: inherited, not written.
-    return std::memcmp(record + field.offset, reduced + field.offset,
-                       static_cast<std::size_t>(field.width)) == 0;
+    return out;
 }
 
-// The imported record named `selector`, or null.
-const std::uint8_t* importedRecord(const std::vector<std::uint8_t>& block, const std::string& selector) {
-    std::vector<WCHAR> wide(selector.size() + 1);
-    const int units = MultiByteToWideChar(CP_ACP, 0, selector.c_str(), static_cast<int>(selector.size() + 1),
-                                          wide.data(), static_cast<int>(wide.size()));
-    if (units <= 0 || block.size() < styleBlock::records) return nullptr;
-    const std::uint32_t count = readU32(block.data(), styleBlock::recordCount);
+// The fixed part of the imported record named `selector`, or null.
+const std::uint8_t* importedRecord(const std::vector<std::uint8_t>& block, const DecodedStyleBlock& decoded,
+                                   const std::string& selector) {
+    const std::string name = utf8FromAnsi(selector);
     std::size_t at = styleBlock::records;
-    for (std::uint32_t i = 0; i < count && at + rec::fixedPartSize <= block.size(); ++i) {
-        const std::uint8_t* record = block.data() + at;
-        const std::uint16_t nameSize = readU16(record, rec::nameSize);
-        if (nameSize == 2u * static_cast<unsigned>(units) && at + rec::name + nameSize <= block.size()) {
-            bool same = true;
-            for (int u = 0; u < units && same; ++u) same = readU16(record, rec::name + 2 * u) == wide[u];
-            if (same) return record;
-        }
-        const std::uint32_t size = readU32(record, rec::recordSize);
-        if (size < rec::fixedPartSize) break;
-        at += size;
+    for (const DecodedRecord& record : decoded.records) {
+        if (at + rec::fixedPartSize > block.size()) break;
+        if (record.name == name) return block.data() + at;
+        at += record.recordSize;
     }
     return nullptr;
 }
@@ -173,44 +172,38 @@ int runRoundtrip(int argc, char** argv) {
     GlobalFree(styles);
     std::printf("imported %u records\n\n", readU32(block.data(), styleBlock::recordCount));
 
-    int styleCount = 0, fieldCount = 0, differing = 0;
+    // The walk and the reduction are the export's own, run again on the
+    // document; the fields compared are those the export says a style states.
+    std::vector<ConvertedStyle> converted;
     try {
-        DocumentStream stream(document);
-        stream.open();
-        StyleTable table = stream.readStyleTable();
-        for (std::uint16_t position = 1; position <= table.styleCount(); ++position) {
-            StyleRecordView view = table.record(position);
-            const std::uint16_t kind = view.styleKind();
-            if (kind != styleKind::paragraph && kind != styleKind::character) continue;
-            // Reduced in table order against the table as it stands, as export
-            // does; the unreduced fixed part is kept for the comparison.
-            const std::vector<std::uint8_t> original(view.bytes(), view.bytes() + rec::fixedPartSize);
-            const std::int16_t baseStyle = view.baseStyle();
-            if (baseStyle > 1 && table.hasPosition(baseStyle)) {
-                const StyleRecordView base = table.record(static_cast<std::uint16_t>(baseStyle));
-                reduceAgainstBase(view, base);
-            }
-            const std::optional<std::string> selector = selectorFromName(view);
-            if (!selector) continue;
-            const std::uint8_t* copy = importedRecord(block, *selector);
-            if (copy == nullptr) continue;  // the style stated nothing, or it was the default style
-            ++styleCount;
-            std::printf("%s\n", selector->c_str());
-            for (const Field& field : kCarried) {
-                if (!carried(original.data(), view.bytes(), field)) continue;
-                ++fieldCount;
-                const std::string before = valueText(original.data(), field), after = valueText(copy, field);
-                const bool same = before == after;
-                if (!same) ++differing;
-                if (same && isZero(original.data(), field)) continue;  // 0 both ways: not listed
-                std::printf("  %-12s %-14s %-14s %s\n", field.name, before.c_str(), after.c_str(),
-                            same ? "same" : "DIFFERS");
-            }
-        }
+        HGLOBAL again = nullptr;
+        ExportContext context(document, INVALID_HANDLE_VALUE, &again, nullptr, nullptr,
+                              std::make_unique<WatchedConversion>(&converted));
+        context.run();
+        GlobalFree(again);
     } catch (const FilterFailure& failure) {
         std::printf("the document's style table cannot be read\n");
         printResult(static_cast<int>(failure.code()));
         return exitFilterError;
+    }
+    const DecodedStyleBlock decoded = decodeStyleBlock(block.data(), block.size());
+    int styleCount = 0, fieldCount = 0, differing = 0;
+    for (const ConvertedStyle& style : converted) {
+        const std::uint8_t* copy = importedRecord(block, decoded, style.selector);
+        if (copy == nullptr) continue;  // the style stated nothing
+        ++styleCount;
+        std::printf("%s\n", style.selector.c_str());
+        for (const CarriedField& field : carriedFields()) {
+            if (!statesField(style.unreduced.data(), style.reduced.data(), field)) continue;
+            ++fieldCount;
+            const std::string before = valueText(style.unreduced.data(), field),
+                              after = valueText(copy, field);
+            const bool same = before == after;
+            if (!same) ++differing;
+            if (same && isZero(style.unreduced.data(), field)) continue;  // 0 both ways: not listed
+            std::printf("  %-12s %-14s %-14s %s\n", field.name, before.c_str(), after.c_str(),
+                        same ? "same" : "DIFFERS");
+        }
     }
     std::printf("\n%d styles, %d carried fields (zero ones not listed), %d differ\n", styleCount, fieldCount,
                 differing);

@@ -1,4 +1,4 @@
-#include "tools/host_files.h"
+#include "host_files.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "tools/import_explain.h"
+#include "import_explain.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -51,7 +51,8 @@ void ImportExplain::reduced(int rule) {
 }
 
 void ImportExplain::unknownProperty(const char* name, const Declaration* declaration) {
-    unknownNames_.push_back({nameOffset_, name, declaration != nullptr ? declaration->valueText() : ""});
+    unknownNames_.push_back(
+        {nameOffset_, name, declaration != nullptr ? std::string(declaration->valueText()) : std::string()});
     if (declaration != nullptr) unknownNameOf_[declaration] = name;
 }
 
@@ -110,7 +111,7 @@ void ImportExplain::recordFinished(const BorrowedDeclarationList* collected) {
             name =
                 unknown != unknownNameOf_.end() ? unknown->second : "(property " + std::to_string(id) + ")";
         }
-        record.unread.push_back({name, declaration->valueText()});
+        record.unread.push_back({name, std::string(declaration->valueText())});
     }
 }
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands.h"
 #include "inspect/filter_error_name.h"
-#include "tools/commands.h"
 
 namespace cssfilter::tool {
 

@@ -8,7 +8,9 @@
  * goes on to the end of the input.
  *
  * Values are untyped pointers: a text (a ParsePool copy), a model object under
- * construction (owned by the actions' value registry, borrowed here), or null.
+ * construction (in the style sheet's arena, borrowed here), or null. Nothing
+ * on the stack is owned, so whatever error recovery pops needs no destructor:
+ * the actions give the dropped rule's memory back.
  * Every token's value is null; actions that need a token's text ask the
  * scanner, which is safe because each of them is reduced in a state whose only
  * action is that reduction, before any look-ahead is read. Each action is one
@@ -67,8 +69,6 @@ static int cssread_lex(CSSREAD_STYPE* value, CSSREAD_LTYPE*, ParseActions& act) 
 // Syntax errors are repaired by the error production and never reported.
 static void cssread_error(CSSREAD_LTYPE*, ParseActions&, const char*) {}
 }
-
-%destructor { act.discard($$); } ruleset selector_list selector contextual_selector contextual_selector_list simple_selector declaration_list
 
 %token NUMBER STRING PERCENTAGE LENGTH EMS EXS IDENT HEXCOLOR URL COLOR
 %token COMMENT_OPEN COMMENT_CLOSE IMPORTANT_SYM IMPORT_SYM
@@ -169,7 +169,7 @@ text_deco_property
     ;
 
 ruleset
-    : selector_list '{' declaration_list '}'    { $$ = act.ruleset($1, $3); }
+    : selector_list '{' declaration_list '}'    { $$ = act.ruleset($1); }
     ;
 
 selector_list
@@ -238,7 +238,7 @@ pseudo_element
     ;
 
 declaration_list
-    : declaration                               { $$ = act.declarationList(); }
+    : declaration                               { $$ = nullptr; }
     | declaration_list ';' declaration
     ;
 

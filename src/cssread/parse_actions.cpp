@@ -1,27 +1,40 @@
 #include "cssread/parse_actions.h"
 
 #include <cstring>
-#include <memory>
-#include <utility>
-
-#include "model/model_factory.h"
 
 namespace cssfilter {
 
 namespace {
 
-const ModelFactory& factory() {
-    return ModelFactory::instance();
-}
-
 const char* text(const void* value) {
     return static_cast<const char*>(value);
 }
 
+// The stack values of the model's symbols (grammar.y gives each symbol one).
+SelectorList* selectorListOf(void* value) {
+    return static_cast<SelectorList*>(value);
+}
+const Selector* selectorOf(void* value) {
+    return static_cast<const Selector*>(value);
+}
+void* stackValue(const void* object) {
+    return const_cast<void*>(object);
+}
+
+// Room for the declarations a rule usually has, so that the pending list
+// grows rarely.
+constexpr std::size_t kPendingRoom = 64;
+
 }  // namespace
 
 ParseActions::ParseActions(StyleSheet& styleSheet, ParsePool& pool, ParseObserver* observer)
-    : sheet_(styleSheet), pool_(pool), observer_(observer), scanner_(this) {
+    : sheet_(styleSheet),
+      factory_(styleSheet.arena()),
+      pool_(pool),
+      observer_(observer),
+      itemEnd_(styleSheet.arena().mark()),
+      scanner_(this) {
+    pending_.reserve(kPendingRoom);
     if (observer_ != nullptr) {
         scanner_.listen(observer_->scanListener());
         observer_->scanning(scanner_);
@@ -53,74 +66,76 @@ void* ParseActions::idText() {
     return id;
 }
 
+// Texts are never changed once made, so the copy the grammar asks for is
+// the text itself.
 void* ParseActions::duplicate(void* value) {
-    if (value == nullptr) return nullptr;
-    return pool_.copyText(text(value), std::strlen(text(value)));
+    return value;
+}
+
+void ParseActions::betweenItems() {
+    pool_.releaseTexts();
+    itemEnd_ = sheet_.arena().mark();
 }
 
 void ParseActions::addRule(void* rule) {
-    sheet_.addRule(values_.take<CssRule>(rule));
+    sheet_.addRule(static_cast<const CssRule*>(rule));
+    betweenItems();
 }
 
+// The sheet copies the text into its arena.
 void ParseActions::addImport(void* value) {
     sheet_.addImport(text(value));
+    betweenItems();
 }
 
 void ParseActions::addFontDefinition(void* value) {
     sheet_.addFontDefinition(text(value));
+    betweenItems();
 }
 
-// The rule takes the selectors and every pending declaration; the
-// placeholder list (always empty) is destroyed.
-void* ParseActions::ruleset(void* selectors, void* placeholder) {
-    values_.discard(placeholder);
-    std::unique_ptr<SelectorList> selectorList = values_.take<SelectorList>(selectors);
-    auto declarations = factory().createDeclarationList();
-    declarations->appendAll(pending_);
-    return values_.adopt(factory().createRule(selectorList, declarations));
+// The rule takes the selectors and every pending declaration, the latter
+// copied to a list of exactly their number; the declaration list symbol
+// carries nothing.
+void* ParseActions::ruleset(void* selectors) {
+    DeclarationList declarations(sheet_.arena(), pending_.size());
+    for (const Declaration* declaration : pending_) declarations.append(declaration);
+    const CssRule* rule = factory_.createRule(selectorListOf(selectors), &declarations);
+    pending_.clear();
+    return stackValue(rule);
 }
 
+// The list's header lives with the token texts, since nothing refers to it
+// after the rule or contextual selector takes its elements; the elements
+// (room for three) lie in the sheet's arena.
 void* ParseActions::selectorList(void* selector) {
-    auto list = factory().createSelectorList();
-    list->append(values_.take<Selector>(selector));
-    return values_.adopt(std::move(list));
+    SelectorList* list = pool_.texts().make<SelectorList>(sheet_.arena(), 3);
+    list->append(selectorOf(selector));
+    return list;
 }
 
 void* ParseActions::appendSelector(void* list, void* selector) {
-    SelectorList* selectors = values_.borrow<SelectorList>(list);
-    if (selectors != nullptr) selectors->append(values_.take<Selector>(selector));
+    selectorListOf(list)->append(selectorOf(selector));
     return list;
 }
 
 void* ParseActions::contextualSelector(void* leading, void* last) {
-    std::unique_ptr<SelectorList> leadingList = values_.take<SelectorList>(leading);
-    std::unique_ptr<Selector> lastSelector = values_.take<Selector>(last);
-    std::unique_ptr<Selector> selector = factory().createContextualSelector(leadingList, lastSelector);
-    return values_.adopt(std::move(selector));
+    return stackValue(factory_.createContextualSelector(selectorListOf(leading), selectorOf(last)));
 }
 
 void* ParseActions::simpleSelector(void* name) {
-    std::unique_ptr<Selector> selector = factory().createSimpleSelector(text(name));
-    return values_.adopt(std::move(selector));
+    return stackValue(factory_.createSimpleSelector(text(name)));
 }
 
 void* ParseActions::classSelector(const void* element, void* className) {
-    std::unique_ptr<Selector> selector = factory().createClassSelector(text(element), text(className));
-    return values_.adopt(std::move(selector));
+    return stackValue(factory_.createClassSelector(text(element), text(className)));
 }
 
 void* ParseActions::joinedSelector(void* first, void* second) {
-    std::unique_ptr<Selector> selector = factory().createJoinedSelector(text(first), text(second));
-    return values_.adopt(std::move(selector));
+    return stackValue(factory_.createJoinedSelector(text(first), text(second)));
 }
 
 void* ParseActions::universalSelector() {
-    std::unique_ptr<Selector> selector = factory().createUniversalSelector();
-    return values_.adopt(std::move(selector));
-}
-
-void* ParseActions::declarationList() {
-    return values_.adopt(factory().createDeclarationList());
+    return stackValue(factory_.createUniversalSelector());
 }
 
 void* ParseActions::declaration(void* name, void* valueText) {
@@ -168,17 +183,21 @@ void ParseActions::addPendingDeclaration(const char* name, const char* valueText
 }
 
 void ParseActions::addLonghand(PropertyId property, const char* valueText) {
-    std::unique_ptr<Declaration> declaration = factory().createDeclaration(property, valueText);
-    if (declaration != nullptr) pending_.append(std::move(declaration));
+    const Declaration* declaration = factory_.createDeclaration(property, valueText);
+    if (declaration != nullptr) pending_.push_back(declaration);
 }
 
 // Only the broken rule's declarations can be pending: a completed rule took
 // everything before it, and the drop happens at the token where the error was
-// found, before any token after it is read.
+// found, before any token after it is read. For the same reason everything
+// the arena holds past the last item's end was made for the broken rule
+// (the error token and everything popped lie above the sheet's symbol).
 void ParseActions::dropPending() {
     const std::size_t discarded = pending_.size() + discardedAtEnd_;
     pending_.clear();
     discardedAtEnd_ = 0;
+    sheet_.arena().rewind(itemEnd_);
+    betweenItems();
     if (observer_ != nullptr && discarded != 0) observer_->declarationsDiscarded(discarded);
 }
 

@@ -1,16 +1,25 @@
 // ParseActions: the state of one parse (scanner, pending declarations, the
-// value registry, the style sheet being filled) and the helpers that the
-// grammar's actions call, one per action. Stack values are untyped: texts are
-// ParsePool copies, model objects are owned by the ParseValues registry.
+// style sheet being filled) and the helpers that the grammar's actions call,
+// one per action. Stack values are untyped: texts are ParsePool copies, model
+// objects lie in the style sheet's arena; each symbol's value has one type
+// (grammar.y), so the stack only borrows.
+//
+// Memory between rules: when the parse stands between two top-level items
+// (a rule or at-rule was added, or error recovery dropped one) every token
+// text is given back, and the arena position is marked. A dropped rule
+// rewinds the arena to that mark, so its selectors and declarations cost
+// nothing afterwards: everything made since the mark belongs to it.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "cssread/parse_pool.h"
-#include "cssread/parse_values.h"
 #include "cssread/scanner.h"
+#include "model/arena.h"
 #include "model/declaration.h"
+#include "model/model_factory.h"
 #include "model/style_sheet.h"
 #include "vocab/keywords.h"
 
@@ -36,8 +45,8 @@ class ParseObserver {
     virtual void valuelessDeclaration(const char* name) {}
     // Error recovery dropped a partial rule and with it this many (at least
     // one) declarations already made for it; told right after the drop's
-    // reduction. Declarations the end of the input destroyed inside that
-    // rule are counted with it.
+    // reduction. Declarations the end of the input forgot inside that rule
+    // are counted with it.
     virtual void declarationsDiscarded(std::size_t count) {}
 
   protected:
@@ -45,10 +54,11 @@ class ParseObserver {
 };
 
 // Declarations recognised for the rule being read, in the order their
-// productions were reduced; owned until that rule completes and takes them,
-// or error recovery drops the rule, or the end of the input is reached: then
-// they are destroyed.
-using PendingDeclarations = DeclarationList;
+// productions were reduced (they lie in the sheet's arena); held until that
+// rule completes and takes them, or error recovery drops the rule, or the
+// end of the input is reached: then they are forgotten. The list's storage
+// is reused from rule to rule.
+using PendingDeclarations = std::vector<const Declaration*>;
 
 class ParseActions final : private EndOfInputHook {
   public:
@@ -67,9 +77,9 @@ class ParseActions final : private EndOfInputHook {
     }
     void* allocateStack(std::size_t bytes);
     void releaseStack(void* block) { pool_.release(block); }
-    void discard(void* value) noexcept { values_.discard(value); }
-    // Error recovery has popped a partial rule or at-rule: destroys the
-    // declarations pending for it, so that no later rule takes them.
+    // Error recovery has popped a partial rule or at-rule: forgets the
+    // declarations pending for it, so that no later rule takes them, and
+    // gives back everything made for it.
     void dropPending();
 
     // Texts.
@@ -83,7 +93,7 @@ class ParseActions final : private EndOfInputHook {
     void addFontDefinition(void* text);
 
     // Rules and selectors.
-    void* ruleset(void* selectors, void* placeholder);
+    void* ruleset(void* selectors);
     void* selectorList(void* selector);
     void* appendSelector(void* list, void* selector);
     void* contextualSelector(void* leading, void* last);
@@ -91,7 +101,6 @@ class ParseActions final : private EndOfInputHook {
     void* classSelector(const void* element, void* className);
     void* joinedSelector(void* first, void* second);
     void* universalSelector();
-    void* declarationList();
 
     // Declarations. Each returns the symbol's value.
     void* declaration(void* name, void* valueText);
@@ -106,18 +115,23 @@ class ParseActions final : private EndOfInputHook {
     void addPendingDeclaration(const char* name, const char* valueText);
 
   private:
-    // Destroys the pending declarations, last to first.
+    // Forgets the pending declarations.
     void endOfInput() override;
     void addLonghand(PropertyId property, const char* valueText);
+    // The parse stands between two top-level items: gives back the token
+    // texts and marks the arena.
+    void betweenItems();
 
     StyleSheet& sheet_;
+    ModelFactory factory_;
     ParsePool& pool_;
     ParseObserver* observer_;
     PendingDeclarations pending_;
-    // Destroyed by the end of the input since the last drop: they belonged to
+    // Forgotten by the end of the input since the last drop: they belonged to
     // the rule the end cuts off, whose drop reports them.
     std::size_t discardedAtEnd_ = 0;
-    ParseValues values_;
+    // Where the sheet's arena stood after the last top-level item.
+    Arena::Mark itemEnd_;
     Scanner scanner_;
 };
 

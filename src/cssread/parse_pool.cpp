@@ -33,28 +33,6 @@ char* ParsePool::duplicate(const char* text) {
     return copy;
 }
 
-char* ParsePool::textRoomInNewBlock(std::size_t length) {
-    const std::size_t size = length + 1;
-    // A text longer than a quarter block gets its own block, so that the room
-    // left in the current one is not given up for it.
-    const bool own = size > kTextBlock / 4;
-    const std::size_t blockSize = own ? size : kTextBlock;
-    char* room = static_cast<char*>(std::malloc(blockSize));
-    if (room == nullptr) throw std::bad_alloc();
-    try {
-        textBlocks_.push_back(room);
-    } catch (...) {
-        std::free(room);
-        throw;
-    }
-    if (!own) {
-        textNext_ = room + size;
-        textFree_ = blockSize - size;
-    }
-    room[length] = '\0';
-    return room;
-}
-
 void ParsePool::release(void* block) {
     if (block == nullptr) return;
     const auto found = std::find(blocks_.begin(), blocks_.end(), block);
@@ -68,12 +46,7 @@ void ParsePool::releaseAll() {
         std::free(blocks_.back());
         blocks_.pop_back();
     }
-    while (!textBlocks_.empty()) {
-        std::free(textBlocks_.back());
-        textBlocks_.pop_back();
-    }
-    textNext_ = nullptr;
-    textFree_ = 0;
+    texts_.reset();
 }
 
 }  // namespace cssfilter

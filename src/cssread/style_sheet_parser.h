@@ -12,8 +12,9 @@ namespace cssfilter {
 // Returns -1 for an empty (or null) text, without parsing; otherwise 0 when
 // the parse was accepted, 1 when it was aborted, 2 when the parse stacks were
 // exhausted. Tokens of any length are read. Syntax errors only drop the rule
-// they occur in. On failure the sheet keeps what was added before it.
-// Everything the parse allocated is released before it returns;
+// they occur in. On failure the sheet keeps what was added before it. The
+// model lies in the sheet's arena (a dropped rule gives its memory back
+// there); everything else the parse allocated is released before it returns.
 // std::bad_alloc propagates. The observer (tests) may be null.
 int parseStyleSheet(const char* text, StyleSheet& styleSheet, ParseObserver* observer = nullptr);
 

@@ -14,12 +14,11 @@ namespace cssfilter {
 
 namespace {
 
-// Field access for the rows, and the declarations they make. The
-// declarations are gathered here and appended to the list in one step at the
-// end, so the list is sized once for the record.
+// Field access for the rows, and the declarations they make.
 class Row {
   public:
-    Row(const ConversionInput& input, DeclarationList& out) : in_(input), out_(out) {}
+    Row(const ConversionInput& input, const ModelFactory& factory, DeclarationList& out)
+        : in_(input), factory_(factory), out_(out) {}
     Row(const Row&) = delete;
     Row& operator=(const Row&) = delete;
 
@@ -41,28 +40,13 @@ class Row {
 
     const std::uint8_t* reduced() const { return in_.reduced; }
 
-    void add(PropertyId id, const char* text) {
-        if (count_ == kGathered) appendGathered();
-        gathered_[count_++] = ModelFactory::instance().createDeclaration(id, text);
-    }
+    void add(PropertyId id, const char* text) { out_.append(factory_.createDeclaration(id, text)); }
     void add(PropertyId id, const ValueText& text) { add(id, text.c_str()); }
 
-    // Moves what was gathered to the list, in the order it was made.
-    void appendGathered() {
-        out_.reserve(out_.size() + count_);
-        for (std::size_t i = 0; i < count_; ++i) out_.append(std::move(gathered_[i]));
-        count_ = 0;
-    }
-
   private:
-    // The most the twenty rows make: four border rows and the list row make
-    // two each.
-    static constexpr std::size_t kGathered = 25;
-
     const ConversionInput& in_;
+    const ModelFactory& factory_;
     DeclarationList& out_;
-    std::unique_ptr<Declaration> gathered_[kGathered];
-    std::size_t count_ = 0;
 };
 
 // Row 1.
@@ -236,10 +220,9 @@ static_assert(rowsInOrder(), "the twenty rows, numbered in their order");
 
 }  // namespace
 
-void appendDeclarations(const ConversionInput& input, DeclarationList& out) {
-    Row row(input, out);
+void appendDeclarations(const ConversionInput& input, const ModelFactory& factory, DeclarationList& out) {
+    Row row(input, factory, out);
     for (const ConversionRow& conversion : kConversionRows) conversion.convert(row);
-    row.appendGathered();
 }
 
 }  // namespace cssfilter

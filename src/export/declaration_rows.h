@@ -6,6 +6,7 @@
 
 #include "export/base_reduction.h"
 #include "model/declaration.h"
+#include "model/model_factory.h"
 
 namespace cssfilter {
 
@@ -20,8 +21,13 @@ struct ConversionInput {
     ReductionResult inherited;
 };
 
-// Appends the record's declarations to `out` in row order; a row whose
-// condition does not hold adds nothing. Never fails on odd field values.
-void appendDeclarations(const ConversionInput& input, DeclarationList& out);
+// The most declarations the twenty rows make for one record: four border
+// rows and the list row make two each.
+constexpr std::size_t kMostDeclarations = 25;
+
+// Appends the record's declarations, made by `factory`, to `out` in row
+// order; a row whose condition does not hold adds nothing. Never fails on
+// odd field values (the factory's arena may throw std::bad_alloc).
+void appendDeclarations(const ConversionInput& input, const ModelFactory& factory, DeclarationList& out);
 
 }  // namespace cssfilter

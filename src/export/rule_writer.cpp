@@ -83,19 +83,7 @@ std::optional<std::string> selectorFromName(const StyleRecordView& record) {
 
 void printRules(const StyleSheet& sheet, OutputSink& sink) {
     for (const CssRule* rule : sheet.rules()) {
-        if (rule == nullptr) continue;
-        const Selector* first = rule->selectors().empty() ? nullptr : rule->selectors()[0];
-        const std::string selector = first == nullptr ? std::string() : first->text();
-        sink.appendFormat(kRuleOpening, selector.c_str());
-        for (const Declaration* declaration : rule->declarations()) {
-            if (declaration == nullptr) continue;
-            const char* property = propertyNameOf(declaration->propertyId());
-            const FormatPattern& pattern =
-                declaration->propertyId() == prop::fontFamily ? kQuotedDeclaration : kDeclaration;
-            sink.appendFormat(pattern, property == nullptr ? "" : property, declaration->valueText().c_str());
-        }
-        sink.append("}\r\n", 3);
-        sink.ruleFinished();
+        if (rule != nullptr) printRule(*rule, sink);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "export/text_format.h"
 #include "hostformats/hostrecords.h"
 #include "model/style_sheet.h"
+#include "vocab/keywords.h"
 
 namespace cssfilter {
 
@@ -29,9 +30,27 @@ constexpr FormatPattern kRuleOpening{" %s {"};
 constexpr FormatPattern kDeclaration{"%s: %s;"};
 constexpr FormatPattern kQuotedDeclaration{"%s: '%s';"};
 
-// Prints every rule of the sheet in order: " selector {", then each
-// declaration as "name: value;" ("name: 'value';" for font-family), then
-// "}" CR LF; after each rule the sink may flush. Raises the sink's codes.
+// Prints one rule into `out` (an OutputSink or StagedRules): " selector {"
+// with the rule's first selector, then each declaration as "name: value;"
+// ("name: 'value';" for font-family), then "}" CR LF, and tells `out` that
+// the rule is finished (the sink may flush then). Raises the sink's codes.
+template <class Out>
+void printRule(const CssRule& rule, Out& out) {
+    const Selector* first = rule.selectors().empty() ? nullptr : rule.selectors()[0];
+    const std::string selector = first == nullptr ? std::string() : first->text();
+    out.appendFormat(kRuleOpening, selector.c_str());
+    for (const Declaration* declaration : rule.declarations()) {
+        if (declaration == nullptr) continue;
+        const char* property = propertyNameOf(declaration->propertyId());
+        const FormatPattern& pattern =
+            declaration->propertyId() == prop::fontFamily ? kQuotedDeclaration : kDeclaration;
+        out.appendFormat(pattern, property == nullptr ? "" : property, declaration->valueCString());
+    }
+    out.append("}\r\n", 3);
+    out.ruleFinished();
+}
+
+// Prints every rule of the sheet in order, as printRule does.
 void printRules(const StyleSheet& sheet, OutputSink& sink);
 
 }  // namespace cssfilter

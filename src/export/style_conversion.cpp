@@ -2,28 +2,49 @@
 
 #include <array>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 
 #include "export/base_reduction.h"
 #include "export/declaration_rows.h"
 #include "export/rule_writer.h"
+#include "export/staged_rules.h"
+#include "hostformats/filter_error.h"
+#include "model/arena.h"
 #include "model/model_factory.h"
-#include "model/style_sheet.h"
 
 namespace cssfilter {
 
 namespace {
 
-// Collects one rule per converted style in the export's style sheet and
-// prints them after the walk.
+// Makes one rule per converted style in an arena that is emptied after
+// each style, prints it at once and keeps the printed text until the walk
+// ends; the rules reach the sink after the walk, so a failing record still
+// leaves nothing written.
 class RecordToCssConversion final : public StyleConversion {
   public:
+    explicit RecordToCssConversion(std::size_t arenaLimit) : arena_(arenaLimit) {}
+
     // Reads the record at `position` of the private table (and its base).
     // Raises 11 for a forbidden character in the printed name, before anything of
     // the record is changed; 1 for a record or base outside the document.
     // A name empty up to its NUL leaves the record unreduced and unconverted.
+    // Raises 3 when memory for the rule or its text runs out.
     void convertStyle(StyleTable& table, std::uint16_t position) override {
+        try {
+            convert(table, position);
+        } catch (const std::bad_alloc&) {
+            arena_.reset();
+            raise(FilterError::OutOfMemory);
+        }
+        arena_.reset();
+    }
+
+    void writeRules(OutputSink& sink) override { staged_.writeTo(sink); }
+
+  private:
+    void convert(StyleTable& table, std::uint16_t position) {
         StyleRecordView record = table.record(position);
         const std::optional<std::string> selector = selectorFromName(record);
         if (!selector) return;
@@ -37,25 +58,24 @@ class RecordToCssConversion final : public StyleConversion {
             inherited = reduceAgainstBase(record, baseRecord);
         }
 
-        const ModelFactory& factory = ModelFactory::instance();
-        std::unique_ptr<DeclarationList> declarations = factory.createDeclarationList();
-        appendDeclarations(ConversionInput{record.bytes(), unreduced.data(), inherited}, *declarations);
-        if (declarations->empty()) return;
-        std::unique_ptr<SelectorList> selectors = factory.createSelectorList();
+        const ModelFactory factory(arena_);
+        DeclarationList declarations(arena_, kMostDeclarations);
+        appendDeclarations(ConversionInput{record.bytes(), unreduced.data(), inherited}, factory,
+                           declarations);
+        if (declarations.empty()) return;
+        SelectorList* selectors = factory.createSelectorList();
         selectors->append(factory.createSimpleSelector(selector->c_str()));
-        sheet_.addRule(factory.createRule(selectors, declarations));
+        printRule(*factory.createRule(selectors, &declarations), staged_);
     }
 
-    void writeRules(OutputSink& sink) override { printRules(sheet_, sink); }
-
-  private:
-    StyleSheet sheet_;
+    Arena arena_;  // one style's rule; emptied after each style
+    StagedRules staged_;
 };
 
 }  // namespace
 
-std::unique_ptr<StyleConversion> makeStyleConversion() {
-    return std::make_unique<RecordToCssConversion>();
+std::unique_ptr<StyleConversion> makeStyleConversion(std::size_t arenaLimit) {
+    return std::make_unique<RecordToCssConversion>(arenaLimit);
 }
 
 }  // namespace cssfilter

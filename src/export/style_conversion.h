@@ -4,11 +4,12 @@
 // The walk (export/export_context.cpp) hands every record that passes its
 // skip rules to convertStyle, in table order; after the walk it calls
 // writeRules once, and then finishes the sink. The conversion owns what it
-// collects (the export's style sheet), so it lives exactly as long as the
-// export's context. Failures are raised as FilterError codes; any other
+// collects (the printed rules), so it lives exactly as long as the export's
+// context. Failures are raised as FilterError codes; any other
 // exception ends the export with 9.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -32,6 +33,8 @@ class StyleConversion {
 };
 
 // The export's conversion (defined in export/style_conversion.cpp).
-std::unique_ptr<StyleConversion> makeStyleConversion();
+// `arenaLimit` caps the memory of the arena each style's rule is made in
+// (tests make it run out).
+std::unique_ptr<StyleConversion> makeStyleConversion(std::size_t arenaLimit = static_cast<std::size_t>(-1));
 
 }  // namespace cssfilter

@@ -19,14 +19,16 @@ enum class FilterError : std::int16_t {
 
 // Raised inside a call; the entry point catches it and returns its code.
 class FilterFailure {
-public:
+  public:
     explicit FilterFailure(FilterError code) : code_(code) {}
     FilterError code() const { return code_; }
 
-private:
+  private:
     FilterError code_;
 };
 
-[[noreturn]] inline void raise(FilterError code) { throw FilterFailure(code); }
+[[noreturn]] inline void raise(FilterError code) {
+    throw FilterFailure(code);
+}
 
 }  // namespace cssfilter

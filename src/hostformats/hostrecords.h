@@ -70,41 +70,41 @@ inline void writeI32(std::uint8_t* base, std::size_t offset, std::int32_t value)
 // extension blocks; the next record starts recordSize bytes further on.
 
 namespace rec {
-constexpr std::size_t recordSize = CSSF_REC_RECORD_SIZE;        // u32
-constexpr std::size_t styleKind = CSSF_REC_STYLE_KIND;         // u16
-constexpr std::size_t baseStyle = CSSF_REC_BASE_STYLE;         // u16, compared as i16
-constexpr std::size_t fontHeight = CSSF_REC_FONT_HEIGHT;       // i16, -twips
-constexpr std::size_t fontWeight = CSSF_REC_FONT_WEIGHT;       // i16
-constexpr std::size_t italic = CSSF_REC_ITALIC;           // u8
-constexpr std::size_t underline = CSSF_REC_UNDERLINE;        // u8
-constexpr std::size_t strikeout = CSSF_REC_STRIKEOUT;        // u8
-constexpr std::size_t faceName = CSSF_REC_FACE_NAME;         // char[32], ANSI, NUL-padded
-constexpr std::size_t faceNameW = CSSF_REC_FACE_NAME_W;        // UTF-16[32]
-constexpr std::size_t textColor = CSSF_REC_TEXT_COLOR;       // u32 0x00BBGGRR
-constexpr std::size_t backColor = CSSF_REC_BACK_COLOR;       // u32
-constexpr std::size_t paraFlags = CSSF_REC_PARA_FLAGS;       // u16
-constexpr std::size_t leftIndent = CSSF_REC_LEFT_INDENT;      // i16 twips
-constexpr std::size_t rightIndent = CSSF_REC_RIGHT_INDENT;     // i16
-constexpr std::size_t firstIndent = CSSF_REC_FIRST_INDENT;     // i16
-constexpr std::size_t spaceBefore = CSSF_REC_SPACE_BEFORE;     // i16
-constexpr std::size_t spaceAfter = CSSF_REC_SPACE_AFTER;      // i16
-constexpr std::size_t lineSpacing = CSSF_REC_LINE_SPACING;     // u16
-constexpr std::size_t borderFlags = CSSF_REC_BORDER_FLAGS;     // u16
-constexpr std::size_t borderWidth = CSSF_REC_BORDER_WIDTH;     // u16 twips
+constexpr std::size_t recordSize = CSSF_REC_RECORD_SIZE;          // u32
+constexpr std::size_t styleKind = CSSF_REC_STYLE_KIND;            // u16
+constexpr std::size_t baseStyle = CSSF_REC_BASE_STYLE;            // u16, compared as i16
+constexpr std::size_t fontHeight = CSSF_REC_FONT_HEIGHT;          // i16, -twips
+constexpr std::size_t fontWeight = CSSF_REC_FONT_WEIGHT;          // i16
+constexpr std::size_t italic = CSSF_REC_ITALIC;                   // u8
+constexpr std::size_t underline = CSSF_REC_UNDERLINE;             // u8
+constexpr std::size_t strikeout = CSSF_REC_STRIKEOUT;             // u8
+constexpr std::size_t faceName = CSSF_REC_FACE_NAME;              // char[32], ANSI, NUL-padded
+constexpr std::size_t faceNameW = CSSF_REC_FACE_NAME_W;           // UTF-16[32]
+constexpr std::size_t textColor = CSSF_REC_TEXT_COLOR;            // u32 0x00BBGGRR
+constexpr std::size_t backColor = CSSF_REC_BACK_COLOR;            // u32
+constexpr std::size_t paraFlags = CSSF_REC_PARA_FLAGS;            // u16
+constexpr std::size_t leftIndent = CSSF_REC_LEFT_INDENT;          // i16 twips
+constexpr std::size_t rightIndent = CSSF_REC_RIGHT_INDENT;        // i16
+constexpr std::size_t firstIndent = CSSF_REC_FIRST_INDENT;        // i16
+constexpr std::size_t spaceBefore = CSSF_REC_SPACE_BEFORE;        // i16
+constexpr std::size_t spaceAfter = CSSF_REC_SPACE_AFTER;          // i16
+constexpr std::size_t lineSpacing = CSSF_REC_LINE_SPACING;        // u16
+constexpr std::size_t borderFlags = CSSF_REC_BORDER_FLAGS;        // u16
+constexpr std::size_t borderWidth = CSSF_REC_BORDER_WIDTH;        // u16 twips
 constexpr std::size_t borderDistance = CSSF_REC_BORDER_DISTANCE;  // u16 twips
-constexpr std::size_t listType = CSSF_REC_LIST_TYPE;        // u16
-constexpr std::size_t listAux1 = CSSF_REC_LIST_AUX1;        // u16
-constexpr std::size_t listSeparator = CSSF_REC_LIST_SEPARATOR;   // u8
-constexpr std::size_t listAux2 = CSSF_REC_LIST_AUX2;        // u16 (odd offset)
-constexpr std::size_t listAux3 = CSSF_REC_LIST_AUX3;        // u16 (odd offset)
-constexpr std::size_t listAux4 = CSSF_REC_LIST_AUX4;        // u16 (odd offset)
-constexpr std::size_t listAux5 = CSSF_REC_LIST_AUX5;        // u16 (odd offset)
-constexpr std::size_t bulletChar = CSSF_REC_BULLET_CHAR;      // u8
-constexpr std::size_t listAux6 = CSSF_REC_LIST_AUX6;        // u16
-constexpr std::size_t nameSize = CSSF_REC_NAME_SIZE;        // u16, bytes of the name with its NUL
-constexpr std::size_t charMask = CSSF_REC_CHAR_MASK;        // u32
-constexpr std::size_t paraMask = CSSF_REC_PARA_MASK;        // u32
-constexpr std::size_t name = CSSF_REC_NAME;            // nameSize bytes, UTF-16
+constexpr std::size_t listType = CSSF_REC_LIST_TYPE;              // u16
+constexpr std::size_t listAux1 = CSSF_REC_LIST_AUX1;              // u16
+constexpr std::size_t listSeparator = CSSF_REC_LIST_SEPARATOR;    // u8
+constexpr std::size_t listAux2 = CSSF_REC_LIST_AUX2;              // u16 (odd offset)
+constexpr std::size_t listAux3 = CSSF_REC_LIST_AUX3;              // u16 (odd offset)
+constexpr std::size_t listAux4 = CSSF_REC_LIST_AUX4;              // u16 (odd offset)
+constexpr std::size_t listAux5 = CSSF_REC_LIST_AUX5;              // u16 (odd offset)
+constexpr std::size_t bulletChar = CSSF_REC_BULLET_CHAR;          // u8
+constexpr std::size_t listAux6 = CSSF_REC_LIST_AUX6;              // u16
+constexpr std::size_t nameSize = CSSF_REC_NAME_SIZE;              // u16, bytes of the name with its NUL
+constexpr std::size_t charMask = CSSF_REC_CHAR_MASK;              // u32
+constexpr std::size_t paraMask = CSSF_REC_PARA_MASK;              // u32
+constexpr std::size_t name = CSSF_REC_NAME;                       // nameSize bytes, UTF-16
 
 constexpr std::size_t fixedPartSize = CSSF_REC_FIXED_SIZE;
 constexpr std::size_t faceNameBytes = CSSF_REC_FACE_NAME_BYTES;
@@ -143,7 +143,8 @@ constexpr std::uint32_t borderFlags = CSSF_PARAM_BORDER_FLAGS;
 constexpr std::uint32_t borderWidth = CSSF_PARAM_BORDER_WIDTH;
 constexpr std::uint32_t borderDistance = CSSF_PARAM_BORDER_DISTANCE;
 constexpr std::uint32_t listType = CSSF_PARAM_LIST_TYPE;
-constexpr std::uint32_t numberedListLow = CSSF_PARAM_NUMBERED_LOW;  // with numberedListHigh, listAux1 and listAux3
+constexpr std::uint32_t numberedListLow =
+    CSSF_PARAM_NUMBERED_LOW;  // with numberedListHigh, listAux1 and listAux3
 constexpr std::uint32_t listAux5 = CSSF_PARAM_LIST_AUX5;
 constexpr std::uint32_t bulletChar = CSSF_PARAM_BULLET_CHAR;
 constexpr std::uint32_t listSeparator = CSSF_PARAM_LIST_SEPARATOR;
@@ -215,7 +216,8 @@ namespace blockCode {
 constexpr std::uint32_t display = CSSF_BLOCK_DISPLAY;
 constexpr std::uint32_t relativeFontSize = CSSF_BLOCK_RELATIVE_FONT_SIZE;
 constexpr std::uint32_t marginAll = CSSF_BLOCK_MARGIN_ALL;
-constexpr std::uint32_t marginLeft = CSSF_BLOCK_MARGIN_LEFT;  // codes 4-7: one side each, left, top, right, bottom
+constexpr std::uint32_t marginLeft =
+    CSSF_BLOCK_MARGIN_LEFT;  // codes 4-7: one side each, left, top, right, bottom
 constexpr std::uint32_t marginTop = CSSF_BLOCK_MARGIN_TOP;
 constexpr std::uint32_t marginRight = CSSF_BLOCK_MARGIN_RIGHT;
 constexpr std::uint32_t marginBottom = CSSF_BLOCK_MARGIN_BOTTOM;
@@ -272,11 +274,11 @@ inline void writeStyleBlockHeader(std::uint8_t* block, const StyleBlockHeader& h
 
 namespace doc {
 // DocumentHeader, the first 14 bytes of the block.
-constexpr std::size_t version = CSSF_DOC_VERSION;         // u16
-constexpr std::size_t sectionCount = CSSF_DOC_SECTION_COUNT;    // u16
+constexpr std::size_t version = CSSF_DOC_VERSION;                 // u16
+constexpr std::size_t sectionCount = CSSF_DOC_SECTION_COUNT;      // u16
 constexpr std::size_t sectionsOffset = CSSF_DOC_SECTIONS_OFFSET;  // u32
-constexpr std::size_t fixedCount = CSSF_DOC_FIXED_COUNT;      // u16
-constexpr std::size_t fixedOffset = CSSF_DOC_FIXED_OFFSET;    // u32
+constexpr std::size_t fixedCount = CSSF_DOC_FIXED_COUNT;          // u16
+constexpr std::size_t fixedOffset = CSSF_DOC_FIXED_OFFSET;        // u32
 constexpr std::size_t headerSize = CSSF_DOC_HEADER_SIZE;
 constexpr std::uint16_t minVersion = CSSF_DOC_MIN_VERSION;
 constexpr std::uint16_t maxVersion = CSSF_DOC_MAX_VERSION;
@@ -301,11 +303,11 @@ constexpr std::size_t headerSize = CSSF_FIXED_HEADER_SIZE;
 
 // StyleTable chunk header.
 namespace styleTable {
-constexpr std::size_t chunkLength = CSSF_TABLE_CHUNK_LENGTH;   // u32; 48 or less = no styles
+constexpr std::size_t chunkLength = CSSF_TABLE_CHUNK_LENGTH;    // u32; 48 or less = no styles
 constexpr std::size_t headerLength = CSSF_TABLE_HEADER_LENGTH;  // u16 H, counted from offset 8
-constexpr std::size_t areaA = CSSF_TABLE_AREA_A;        // u16
-constexpr std::size_t areaB = CSSF_TABLE_AREA_B;        // u16
-constexpr std::size_t styleCount = CSSF_TABLE_STYLE_COUNT;   // u16
+constexpr std::size_t areaA = CSSF_TABLE_AREA_A;                // u16
+constexpr std::size_t areaB = CSSF_TABLE_AREA_B;                // u16
+constexpr std::size_t styleCount = CSSF_TABLE_STYLE_COUNT;      // u16
 constexpr std::uint32_t emptyChunkLength = CSSF_TABLE_EMPTY_LENGTH;
 }  // namespace styleTable
 

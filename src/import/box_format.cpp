@@ -109,7 +109,7 @@ BorderCollection collectBorders(const BorrowedDeclarationList* declarations,
         const BorderProperty* row = borderPropertyOf(declaration->propertyId());
         if (row == nullptr) continue;
         if (observer != nullptr) observer->propertyRead(row->property);
-        const std::string& text = declaration->valueText();
+        const std::string_view text = declaration->valueText();
         if (text.empty()) {
             if (row->setsWidth) width[row->side] = 1;
             if (row->setsStyle) style[row->side] = kStyleNoLine;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "import/record_conversion.h"
@@ -63,100 +64,135 @@ std::int16_t weightOf(ValueId keyword) {
     }
 }
 
+// What a character row works on: the record, the sink for blocks, and the
+// property's cascaded text (empty when the style has none).
+struct CharacterInput {
+    RecordImage& record;
+    RecordSink& sink;
+    std::string_view text;
+};
+
+ValueId keywordOf(std::string_view text) {
+    return text.empty() ? 0 : lookupValueId(text);
+}
+
+void setFontHeight(RecordImage& record, std::int64_t height) {
+    if (height == 0) return;
+    record.setU16(rec::fontHeight, low16(height));
+    record.markChar(charBit::fontHeight);
+}
+
+void fontFamily(const CharacterInput& in) {
+    if (in.text.empty()) return;
+    writeFaceName(in.record, in.text);
+    in.record.markChar(charBit::faceName);
+}
+
+// An absolute size is the negated twips; em and percentages become the
+// relative font-size block; a keyword is a step of 1.2 from 11pt.
+void fontSize(const CharacterInput& in) {
+    if (in.text.empty()) return;
+    const LengthValue length = parseLength(in.text);
+    if (length.unit == UnitCode::SizeKeyword) {
+        if (!length.keyword.empty())
+            setFontHeight(in.record, truncateToInteger(std::pow(1.2, fontSizeStep(length.keyword)) * -220));
+        return;
+    }
+    const LengthNumber size = lengthNumber(length, EmScaling::truncateThenHundredfold);
+    if (size.kind == LengthNumber::twips) {
+        setFontHeight(in.record, negated(size.number));
+    } else if (size.kind == LengthNumber::relative && length.value != 0) {
+        appendNumberBlock(in.sink, blockCode::relativeFontSize, blockArgument::relative, low32(size.number));
+    }
+}
+
+void fontWeight(const CharacterInput& in) {
+    const std::int16_t weight = weightOf(keywordOf(in.text));
+    if (weight == 0) return;
+    in.record.setU16(rec::fontWeight, static_cast<std::uint16_t>(weight));
+    in.record.markChar(charBit::fontWeight);
+}
+
+void fontStyle(const CharacterInput& in) {
+    const ValueId style = keywordOf(in.text);
+    if (style != value::italic && style != value::normal) return;
+    in.record.setU8(rec::italic, style == value::italic ? 1 : 0);
+    in.record.markChar(charBit::italic);
+}
+
+// none clears both lines; underline and line-through set their own.
+void textDecoration(const CharacterInput& in) {
+    switch (keywordOf(in.text)) {
+        case value::none:
+            in.record.setU8(rec::underline, 0);
+            in.record.setU8(rec::strikeout, 0);
+            in.record.markChar(charBit::underline | charBit::strikeout);
+            break;
+        case value::lineThrough:
+            in.record.setU8(rec::strikeout, 1);
+            in.record.markChar(charBit::strikeout);
+            break;
+        case value::underline:
+            in.record.setU8(rec::underline, 1);
+            in.record.markChar(charBit::underline);
+            break;
+        default:
+            break;
+    }
+}
+
+void color(const CharacterInput& in) {
+    if (in.text.empty()) return;
+    const std::int32_t parsed = parseColor(in.text);
+    if (parsed == -1) return;
+    in.record.setU32(rec::textColor, static_cast<std::uint32_t>(parsed));
+    in.record.markChar(charBit::textColor);
+}
+
+// Without a background the style takes the window colour.
+void backgroundColor(const CharacterInput& in) {
+    const std::int32_t parsed =
+        in.text.empty() ? static_cast<std::int32_t>(hostColor::window) : parseColor(in.text);
+    if (parsed == -1) return;
+    in.record.setU32(rec::backColor, static_cast<std::uint32_t>(parsed));
+    in.record.markChar(charBit::backColor);
+}
+
+struct CharacterRow {
+    PropertyId property;
+    void (*convert)(const CharacterInput&);
+    bool outsideBoxOnly;  // in box mode the property belongs to the box payload and is not read
+};
+
+// One row per property, in the order they are read.
+constexpr CharacterRow kCharacterRows[] = {
+    {prop::fontFamily, fontFamily, false},          {prop::fontSize, fontSize, false},
+    {prop::fontWeight, fontWeight, false},          {prop::fontStyle, fontStyle, false},
+    {prop::textDecoration, textDecoration, false},  {prop::color, color, false},
+    {prop::backgroundColor, backgroundColor, true},
+};
+
+constexpr bool eachPropertyOnce() {
+    for (std::size_t i = 0; i < std::size(kCharacterRows); ++i) {
+        for (std::size_t j = i + 1; j < std::size(kCharacterRows); ++j) {
+            if (kCharacterRows[i].property == kCharacterRows[j].property) return false;
+        }
+    }
+    return true;
+}
+static_assert(eachPropertyOnce(), "one row per character property");
+
 }  // namespace
 
-// Reads the seven character properties of the current style, in order.
+// Reads the seven character properties of the current style, in row order.
 // Each writes its field and mask bit only for a value it understands; an
 // empty or unusable value leaves both untouched. A relative size becomes the
 // font-size block.
 void CssToRecordConversion::convertCharacter() {
     RecordImage& record = image();
-
-    const std::string_view family = cascadedText(prop::fontFamily);
-    if (!family.empty()) {
-        writeFaceName(record, family);
-        record.markChar(charBit::faceName);
-    }
-
-    const std::string_view size = cascadedText(prop::fontSize);
-    if (!size.empty()) {
-        const LengthValue length = parseLength(size);
-        if (isAbsoluteUnit(length.unit)) {
-            const std::int64_t height = negated(toTwips(length));
-            if (height != 0) {
-                record.setU16(rec::fontHeight, low16(height));
-                record.markChar(charBit::fontHeight);
-            }
-        } else if (length.unit == UnitCode::Em) {
-            // Truncated first, then scaled: 1.5em gives 100.
-            if (length.value != 0) {
-                const double scaled = static_cast<double>(truncateToInteger(length.value)) * 100;
-                appendNumberBlock(sink_, blockCode::relativeFontSize, blockArgument::relative,
-                                  low32(truncateToInteger(scaled)));
-            }
-        } else if (length.unit == UnitCode::Percent) {
-            if (length.value != 0) {
-                appendNumberBlock(sink_, blockCode::relativeFontSize, blockArgument::relative,
-                                  low32(truncateToInteger(length.value)));
-            }
-        } else if (length.unit == UnitCode::SizeKeyword && !length.keyword.empty()) {
-            const double step = fontSizeStep(length.keyword);
-            const std::int64_t height = truncateToInteger(std::pow(1.2, step) * -220);
-            if (height != 0) {
-                record.setU16(rec::fontHeight, low16(height));
-                record.markChar(charBit::fontHeight);
-            }
-        }
-    }
-
-    const std::int16_t weight = weightOf(valueKeyword(prop::fontWeight));
-    if (weight != 0) {
-        record.setU16(rec::fontWeight, static_cast<std::uint16_t>(weight));
-        record.markChar(charBit::fontWeight);
-    }
-
-    const ValueId style = valueKeyword(prop::fontStyle);
-    if (style == value::italic || style == value::normal) {
-        record.setU8(rec::italic, style == value::italic ? 1 : 0);
-        record.markChar(charBit::italic);
-    }
-
-    switch (valueKeyword(prop::textDecoration)) {
-        case value::none:
-            record.setU8(rec::underline, 0);
-            record.setU8(rec::strikeout, 0);
-            record.markChar(charBit::underline | charBit::strikeout);
-            break;
-        case value::lineThrough:
-            record.setU8(rec::strikeout, 1);
-            record.markChar(charBit::strikeout);
-            break;
-        case value::underline:
-            record.setU8(rec::underline, 1);
-            record.markChar(charBit::underline);
-            break;
-        default:
-            break;
-    }
-
-    const std::string_view color = cascadedText(prop::color);
-    if (!color.empty()) {
-        const std::int32_t parsed = parseColor(color);
-        if (parsed != -1) {
-            record.setU32(rec::textColor, static_cast<std::uint32_t>(parsed));
-            record.markChar(charBit::textColor);
-        }
-    }
-
-    // In box mode the background belongs to the box payload.
-    if (!boxMode_) {
-        const std::string_view background = cascadedText(prop::backgroundColor);
-        const std::int32_t parsed =
-            background.empty() ? static_cast<std::int32_t>(hostColor::window) : parseColor(background);
-        if (parsed != -1) {
-            record.setU32(rec::backColor, static_cast<std::uint32_t>(parsed));
-            record.markChar(charBit::backColor);
-        }
+    for (const CharacterRow& row : kCharacterRows) {
+        if (row.outsideBoxOnly && boxMode_) continue;
+        row.convert(CharacterInput{record, sink_, cascadedText(row.property)});
     }
 }
 

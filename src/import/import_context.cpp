@@ -212,7 +212,8 @@ void ImportContext::convertToAnsi(const WCHAR* units, std::size_t count) {
 void ImportContext::importSelector(const Selector* selector) {
     if (selector == nullptr) return;
     const SelectorKind kind = selector->kind();
-    selectorText_ = selector->text();
+    selectorText_.clear();
+    selector->appendText(selectorText_);
 
     // Each ANSI byte gives at most one UTF-16 unit.
     const std::size_t room = selectorText_.size() + 1;
@@ -242,14 +243,14 @@ void ImportContext::importSelector(const Selector* selector) {
 // units) was produced before.
 bool ImportContext::isDuplicateName() const {
     if (blockHeader_.recordCount == 0) return false;
-    return producedNames_.count(styleName_) != 0;
+    return producedNames_.contains(NameSet::Name(styleName_));
 }
 
 // Counts the record, stages a fresh fixed part (no background, stated as
 // such) and the name.
 void ImportContext::startRecord() {
     blockHeader_.recordCount += 1;
-    producedNames_.insert(styleName_);
+    producedNames_.insert(NameSet::Name(styleName_));
     recordStart_ = stageUsed_;
     recordLength_ = 0;
 

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "import/import_observer.h"
+#include "import/name_set.h"
 #include "import/record_conversion.h"
 #include "import/record_image.h"
 #include "model/style_sheet.h"
@@ -95,7 +95,7 @@ class ImportContext final : public RecordSink {
     std::size_t nameBytes_ = 0;
     std::vector<std::uint8_t> nameImage_;  // styleName_ as little-endian bytes
     // Every name a record was made for, so the duplicate check is one lookup.
-    std::unordered_set<StyleName> producedNames_;
+    NameSet producedNames_;
     std::unique_ptr<CssToRecordConversion> conversion_;
     ImportObserver* observer_ = nullptr;
 };

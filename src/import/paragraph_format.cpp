@@ -5,20 +5,11 @@
 
 #include "import/record_conversion.h"
 #include "import/value_reading.h"
+#include "vocab/ascii_text.h"
 #include "vocab/lengths.h"
 
 namespace cssfilter {
 namespace {
-
-constexpr bool equalsIgnoringAsciiCase(std::string_view text, std::string_view lower) {
-    if (text.size() != lower.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lower[i]) return false;
-    }
-    return true;
-}
 
 // Converted margin of one side: the low 32 bits of its twips for an absolute
 // unit, else -1. The sign is that of the 32-bit payload, so a block is never
@@ -33,6 +24,16 @@ constexpr std::size_t kMarginField[kSideCount] = {rec::leftIndent, rec::spaceBef
                                                   rec::spaceAfter};
 constexpr std::uint32_t kMarginBit[kSideCount] = {paraBit::leftIndent, paraBit::spaceBefore,
                                                   paraBit::rightIndent, paraBit::spaceAfter};
+
+// The side a margin property sets, -1 for any other property.
+constexpr PropertyId kMarginProperty[kSideCount] = {prop::marginLeft, prop::marginTop, prop::marginRight,
+                                                    prop::marginBottom};
+int marginSide(PropertyId property) {
+    for (int side = 0; side < kSideCount; ++side) {
+        if (kMarginProperty[side] == property) return side;
+    }
+    return -1;
+}
 
 // list-style-type -> listType and, for bullets, bulletChar. Every keyword
 // not listed (decimal, the other numbering systems, inherit, ...) numbers
@@ -50,6 +51,102 @@ constexpr ListRow kListRows[] = {
     {value::upperLatin, listKind::upperAlpha, 0},
 };
 
+// What a paragraph row works on: the record, the sink for blocks, the
+// property's cascaded text, and the paragraph flags gathered so far.
+struct ParagraphInput {
+    RecordImage& record;
+    RecordSink& sink;
+    std::string_view text;
+    std::uint16_t& flags;
+};
+
+ValueId keywordOf(std::string_view text) {
+    return text.empty() ? 0 : lookupValueId(text);
+}
+
+void textAlign(const ParagraphInput& in) {
+    switch (keywordOf(in.text)) {
+        case value::right:
+            in.flags = paraFlag::alignRight;
+            break;
+        case value::center:
+            in.flags = paraFlag::alignCenter;
+            break;
+        case value::justify:
+            in.flags = paraFlag::alignJustify;
+            break;
+        default:
+            break;
+    }
+}
+
+// Runs after text-align: it adds to or clears from the alignment's flags.
+void pageBreakInside(const ParagraphInput& in) {
+    const ValueId pageBreak = keywordOf(in.text);
+    if (pageBreak == value::avoid) in.flags |= paraFlag::keepTogether;
+    if (pageBreak == value::always) in.flags &= static_cast<std::uint16_t>(~paraFlag::keepTogether);
+}
+
+// normal is 100 percent; an absolute length is an exact height in twips.
+void lineHeight(const ParagraphInput& in) {
+    if (in.text.empty()) return;
+    std::optional<std::int64_t> spacing;
+    if (equalsIgnoringAsciiCase(in.text, "normal")) {
+        spacing = 100;
+    } else {
+        const LengthNumber height = lengthNumber(parseLength(in.text), EmScaling::truncateThenHundredfold);
+        if (height.kind == LengthNumber::twips) spacing = height.number | lineSpacingBit::exact;
+        if (height.kind == LengthNumber::relative) spacing = height.number;
+    }
+    if (!spacing) return;
+    in.record.setU16(rec::lineSpacing, low16(*spacing));
+    in.record.markPara(paraBit::lineSpacing);
+}
+
+// An absolute indent is the field; em and percentages the indent block.
+void textIndent(const ParagraphInput& in) {
+    if (in.text.empty()) return;
+    const LengthNumber indent = lengthNumber(parseLength(in.text), EmScaling::hundredfoldThenTruncate);
+    if (indent.kind == LengthNumber::twips) {
+        in.record.setU16(rec::firstIndent, low16(indent.number));
+        in.record.markPara(paraBit::firstIndent);
+    } else if (indent.kind == LengthNumber::relative) {
+        appendNumberBlock(in.sink, blockCode::firstLineIndent, blockArgument::relative, low32(indent.number));
+    }
+}
+
+struct ParagraphRow {
+    PropertyId property;
+    void (*convert)(const ParagraphInput&);
+    bool outsideBoxOnly;  // not read in box mode
+};
+
+// One row per property, read in this order (page-break-inside after
+// text-align, whose flags it changes).
+constexpr ParagraphRow kParagraphRows[] = {
+    {prop::textAlign, textAlign, false},
+    {prop::pageBreakInside, pageBreakInside, false},
+    {prop::lineHeight, lineHeight, false},
+    {prop::textIndent, textIndent, true},
+};
+static_assert(kParagraphRows[0].property == prop::textAlign &&
+                  kParagraphRows[1].property == prop::pageBreakInside,
+              "page-break-inside changes the flags text-align set");
+
+// white-space -> the code of its block.
+std::uint32_t whiteSpaceCode(ValueId keyword) {
+    switch (keyword) {
+        case value::normal:
+            return 25;
+        case value::pre:
+            return 26;
+        case value::nowrap:
+            return 27;
+        default:
+            return 0;
+    }
+}
+
 }  // namespace
 
 // Reads text-align, page-break-inside, line-height, and outside box mode
@@ -57,68 +154,17 @@ constexpr ListRow kListRows[] = {
 // cannot use leave their fields and mask bits untouched.
 void CssToRecordConversion::convertParagraph() {
     RecordImage& record = image();
-
     std::uint16_t flags = 0;
-    switch (valueKeyword(prop::textAlign)) {
-        case value::right:
-            flags = paraFlag::alignRight;
-            break;
-        case value::center:
-            flags = paraFlag::alignCenter;
-            break;
-        case value::justify:
-            flags = paraFlag::alignJustify;
-            break;
-        default:
-            break;
+    for (const ParagraphRow& row : kParagraphRows) {
+        if (row.outsideBoxOnly && boxMode_) continue;
+        row.convert(ParagraphInput{record, sink_, cascadedText(row.property), flags});
     }
-    const ValueId pageBreak = valueKeyword(prop::pageBreakInside);
-    if (pageBreak == value::avoid) flags |= paraFlag::keepTogether;
-    if (pageBreak == value::always) flags &= static_cast<std::uint16_t>(~paraFlag::keepTogether);
     if (flags != 0) {
         record.setU16(rec::paraFlags, flags);
         record.markPara(paraBit::paraFlags);
     }
 
-    const std::string_view lineHeight = cascadedText(prop::lineHeight);
-    if (!lineHeight.empty()) {
-        std::optional<std::int64_t> spacing;
-        if (equalsIgnoringAsciiCase(lineHeight, "normal")) {
-            spacing = 100;
-        } else {
-            const LengthValue length = parseLength(lineHeight);
-            if (isAbsoluteUnit(length.unit)) {
-                spacing = toTwips(length) | lineSpacingBit::exact;
-            } else if (length.unit == UnitCode::Em) {
-                // Truncated first, then scaled: 1.5em gives 100.
-                spacing = truncateToInteger(static_cast<double>(truncateToInteger(length.value)) * 100);
-            } else if (length.unit == UnitCode::Percent) {
-                spacing = truncateToInteger(length.value);
-            }
-        }
-        if (spacing) {
-            record.setU16(rec::lineSpacing, low16(*spacing));
-            record.markPara(paraBit::lineSpacing);
-        }
-    }
-
     if (!boxMode_) {
-        const std::string_view indent = cascadedText(prop::textIndent);
-        if (!indent.empty()) {
-            const LengthValue length = parseLength(indent);
-            if (isAbsoluteUnit(length.unit)) {
-                record.setU16(rec::firstIndent, low16(toTwips(length)));
-                record.markPara(paraBit::firstIndent);
-            } else if (length.unit == UnitCode::Percent) {
-                appendNumberBlock(sink_, blockCode::firstLineIndent, blockArgument::relative,
-                                  low32(truncateToInteger(length.value)));
-            } else if (length.unit == UnitCode::Em) {
-                // Scaled first, then truncated: 1.5em gives 150.
-                appendNumberBlock(sink_, blockCode::firstLineIndent, blockArgument::relative,
-                                  low32(truncateToInteger(length.value * 100)));
-            }
-        }
-
         const BorderCollection borders = collectBorders(collected(), readObserver_);
         if (borders.given) {
             record.setU16(rec::borderWidth, static_cast<std::uint16_t>(borders.minWidth));
@@ -128,25 +174,11 @@ void CssToRecordConversion::convertParagraph() {
                 record.markPara(paraBit::borderFlags);
             }
         }
-
         convertMargins();
         convertWidth();
     }
 
-    std::uint32_t whiteSpace = 0;
-    switch (valueKeyword(prop::whiteSpace)) {
-        case value::normal:
-            whiteSpace = 25;
-            break;
-        case value::pre:
-            whiteSpace = 26;
-            break;
-        case value::nowrap:
-            whiteSpace = 27;
-            break;
-        default:
-            break;
-    }
+    const std::uint32_t whiteSpace = whiteSpaceCode(valueKeyword(prop::whiteSpace));
     if (whiteSpace != 0) appendBlockHeader(sink_, ext::headerSize, blockCode::whiteSpace, whiteSpace);
 }
 
@@ -162,23 +194,8 @@ void CssToRecordConversion::convertMargins() {
     std::array<UnitCode, kSideCount> units{UnitCode::None, UnitCode::None, UnitCode::None, UnitCode::None};
     for (const Declaration* declaration : *declarations) {
         if (declaration == nullptr) continue;
-        int side = -1;
-        switch (declaration->propertyId()) {
-            case prop::marginTop:
-                side = kTop;
-                break;
-            case prop::marginRight:
-                side = kRight;
-                break;
-            case prop::marginBottom:
-                side = kBottom;
-                break;
-            case prop::marginLeft:
-                side = kLeft;
-                break;
-            default:
-                continue;
-        }
+        const int side = marginSide(declaration->propertyId());
+        if (side < 0) continue;
         noteRead(declaration->propertyId());
         const LengthValue length = parseLength(declaration->valueText());
         values[side] = length.value;
@@ -217,19 +234,11 @@ void CssToRecordConversion::convertMargins() {
 void CssToRecordConversion::convertWidth() {
     const std::string_view text = cascadedText(prop::width);
     if (text.empty()) return;
-    const LengthValue length = parseLength(text);
-    std::int32_t width = 0;
-    std::uint32_t kind = 0;
-    if (isAbsoluteUnit(length.unit)) {
-        width = low32(toTwips(length));
-        kind = blockArgument::twips;
-    } else if (length.unit == UnitCode::Em || length.unit == UnitCode::Percent) {
-        width = low32(truncateToInteger(length.value));
-        kind = blockArgument::relative;
-    } else {
-        return;
-    }
-    if (width >= 0) appendNumberBlock(sink_, blockCode::width, kind, width);
+    const LengthNumber width = lengthNumber(parseLength(text), EmScaling::truncateOnly);
+    if (width.kind == LengthNumber::none) return;
+    const std::uint32_t kind =
+        width.kind == LengthNumber::twips ? blockArgument::twips : blockArgument::relative;
+    if (low32(width.number) >= 0) appendNumberBlock(sink_, blockCode::width, kind, low32(width.number));
 }
 
 // Reads list-style-type and list-style-position. Without a type keyword (or

@@ -41,13 +41,13 @@ bool CssToRecordConversion::selectStyle(std::string_view selectorText) {
     boxMode_ = false;
     for (PropertyId property : setProperties_) cascaded_[static_cast<std::size_t>(property)] = nullptr;
     setProperties_.clear();
-    collected_ = sheet_.collectDeclarations(selectorText);
+    sheet_.collectDeclarations(selectorText, collected_);
     for (const Declaration* declaration : collected_) {
         const PropertyId property = declaration->propertyId();
         if (property < 0 || property > kPropertyCount) continue;  // no conversion reads it
         const auto slot = static_cast<std::size_t>(property);
         if (cascaded_[slot] == nullptr) setProperties_.push_back(property);
-        cascaded_[slot] = &declaration->valueText();
+        cascaded_[slot] = declaration;
     }
     return !collected_.empty();
 }
@@ -64,8 +64,8 @@ void CssToRecordConversion::convertStyle(std::string_view selectorText) {
 std::string_view CssToRecordConversion::cascadedText(PropertyId property) const {
     if (property < 0 || property > kPropertyCount) return {};
     noteRead(property);
-    const std::string* text = cascaded_[static_cast<std::size_t>(property)];
-    return text == nullptr ? std::string_view() : std::string_view(*text);
+    const Declaration* declaration = cascaded_[static_cast<std::size_t>(property)];
+    return declaration == nullptr ? std::string_view() : declaration->valueText();
 }
 
 ValueId CssToRecordConversion::valueKeyword(PropertyId property) const {

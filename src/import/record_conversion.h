@@ -123,9 +123,9 @@ class CssToRecordConversion {
     bool boxMode_ = false;
     ConversionReadObserver* readObserver_ = nullptr;
     BorrowedDeclarationList collected_;
-    // The cascaded text per property id of the current style (null: none),
-    // and the ids set, so the next style starts from a clean table.
-    std::array<const std::string*, kPropertyCount + 1> cascaded_{};
+    // The winning declaration per property id of the current style (null:
+    // none), and the ids set, so the next style starts from a clean table.
+    std::array<const Declaration*, kPropertyCount + 1> cascaded_{};
     std::vector<PropertyId> setProperties_;
 };
 

@@ -24,8 +24,9 @@ const char* kindName(SelectorKind kind) {
 
 std::string dumpStyleSheet(const StyleSheet& styleSheet) {
     std::string dump;
-    for (const std::string& text : styleSheet.imports()) dump += "import " + text + "\n";
-    for (const std::string& text : styleSheet.fontDefinitions()) dump += "font-definition " + text + "\n";
+    for (std::string_view text : styleSheet.imports()) dump.append("import ").append(text).append("\n");
+    for (std::string_view text : styleSheet.fontDefinitions())
+        dump.append("font-definition ").append(text).append("\n");
     for (const CssRule* rule : styleSheet.rules()) {
         dump += "rule\n";
         for (const Selector* selector : rule->selectors()) {
@@ -40,7 +41,7 @@ std::string dumpStyleSheet(const StyleSheet& styleSheet) {
             const char* name = propertyNameOf(id);
             dump += "  declaration " + std::to_string(id);
             if (name != nullptr) dump += std::string(" ") + name;
-            dump += ": " + declaration->valueText() + "\n";
+            dump.append(": ").append(declaration->valueText()).append("\n");
         }
     }
     return dump;

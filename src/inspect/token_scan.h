@@ -8,6 +8,8 @@
 
 namespace cssfilter {
 
+class ScanListener;
+
 struct ScannedToken {
     int kind;
     std::string text;

@@ -1,26 +1,20 @@
 #include "model/computed_style.h"
 
-#include <utility>
-
-#include "model/model_factory.h"
-
 namespace cssfilter {
 
-ComputedStyle::ComputedStyle(std::string name) : name_(std::move(name)) {}
-
 void ComputedStyle::setValue(PropertyId propertyId, std::string_view text) {
-    properties_[propertyId].assign(text.data(), text.size());
+    const std::string_view copy = arena_.copyText(text);
+    properties_[propertyId] = copy;
 }
 
-std::unique_ptr<Declaration> ComputedStyle::getDeclaration(PropertyId propertyId) const {
-    std::unique_ptr<Declaration> declaration = ModelFactory::instance().createDeclaration(0, "");
-    auto entry = properties_.find(propertyId);
-    if (entry != properties_.end()) declaration->assign(entry->first, entry->second);
-    return declaration;
+Declaration ComputedStyle::getDeclaration(PropertyId propertyId) const {
+    const auto entry = properties_.find(propertyId);
+    if (entry == properties_.end()) return Declaration(0, "", Declaration::Kind::Plain);
+    return Declaration(entry->first, entry->second, Declaration::Kind::Plain);
 }
 
-std::string ComputedStyle::getValueText(PropertyId propertyId) const {
-    return getDeclaration(propertyId)->valueText();
+std::string_view ComputedStyle::getValueText(PropertyId propertyId) const {
+    return getDeclaration(propertyId).valueText();
 }
 
 }  // namespace cssfilter

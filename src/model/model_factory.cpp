@@ -1,103 +1,94 @@
 #include "model/model_factory.h"
 
-#include <string>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
 #include <string_view>
-#include <utility>
 
 namespace cssfilter {
 
 namespace {
 
-std::string textOrEmpty(const char* text) {
-    return text == nullptr ? std::string() : std::string(text);
+// Model texts are shorter than 4 GB (their records keep 32-bit lengths).
+std::string_view checked(std::string_view text) {
+    if (text.size() > UINT32_MAX) throw std::length_error("text too long for the model");
+    return text;
 }
 
-// The text without one enclosing pair of quotes, as stripQuotes leaves it,
-// so that the declaration's text is copied once.
-std::string_view unquoted(std::string_view text) {
-    const auto isQuote = [](char c) { return c == '"' || c == '\''; };
-    if (text.empty() || !isQuote(text.front()) || !isQuote(text.back())) return text;
-    return text.size() == 1 ? std::string_view() : text.substr(1, text.size() - 2);
+std::string_view textOrEmpty(const char* text) {
+    return text == nullptr ? std::string_view() : checked(text);
+}
+
+// Room in the arena for `size` bytes and a NUL after them.
+char* textRoom(Arena& arena, std::size_t size) {
+    if (size > UINT32_MAX) throw std::length_error("text too long for the model");
+    char* room = static_cast<char*>(arena.allocateBytes(size + 1, 1));
+    room[size] = '\0';
+    return room;
 }
 
 }  // namespace
 
-const ModelFactory& ModelFactory::instance() {
-    static const ModelFactory factory;
-    return factory;
-}
-
-std::unique_ptr<Declaration> ModelFactory::createDeclaration(PropertyId propertyId,
-                                                             const char* valueText) const {
+const Declaration* ModelFactory::createDeclaration(PropertyId propertyId, const char* valueText) const {
     if (valueText == nullptr) return nullptr;
-    std::string text(unquoted(valueText));
-    switch (propertyId) {
-        case prop::backgroundColor:
-        case prop::color:
-            return std::make_unique<ColorDeclaration>(propertyId, std::move(text));
-        case prop::display:
-            return std::make_unique<DisplayDeclaration>(propertyId, std::move(text));
-        default:
-            return std::make_unique<Declaration>(propertyId, std::move(text));
-    }
+    const std::string_view text = unquoted(checked(valueText));
+    Declaration::Kind kind = Declaration::Kind::Plain;
+    if (propertyId == prop::backgroundColor || propertyId == prop::color) kind = Declaration::Kind::Color;
+    if (propertyId == prop::display) kind = Declaration::Kind::Display;
+    return arena_.make<Declaration>(propertyId, arena_.copyText(text), kind);
 }
 
-std::unique_ptr<DeclarationList> ModelFactory::createDeclarationList() const {
-    return std::make_unique<DeclarationList>();
+DeclarationList* ModelFactory::createDeclarationList() const {
+    return arena_.make<DeclarationList>(arena_);
 }
 
-std::unique_ptr<SimpleSelector> ModelFactory::createSimpleSelector(const char* name) const {
-    return std::make_unique<SimpleSelector>(textOrEmpty(name));
+const SimpleSelector* ModelFactory::createSimpleSelector(const char* name) const {
+    return arena_.make<SimpleSelector>(arena_.copyText(textOrEmpty(name)));
 }
 
-std::unique_ptr<SimpleSelector> ModelFactory::createJoinedSelector(const char* first,
-                                                                   const char* second) const {
-    const std::string_view head = first == nullptr ? std::string_view() : std::string_view(first);
-    const std::string_view tail = second == nullptr ? std::string_view() : std::string_view(second);
-    std::string name;
-    name.reserve(head.size() + tail.size());
-    name.append(head).append(tail);
-    return std::make_unique<SimpleSelector>(std::move(name));
+const SimpleSelector* ModelFactory::createJoinedSelector(const char* first, const char* second) const {
+    const std::string_view head = textOrEmpty(first);
+    const std::string_view tail = textOrEmpty(second);
+    char* name = textRoom(arena_, head.size() + tail.size());
+    if (!head.empty()) std::memcpy(name, head.data(), head.size());
+    if (!tail.empty()) std::memcpy(name + head.size(), tail.data(), tail.size());
+    return arena_.make<SimpleSelector>(std::string_view(name, head.size() + tail.size()));
 }
 
-std::unique_ptr<UniversalSelector> ModelFactory::createUniversalSelector() const {
-    return std::make_unique<UniversalSelector>();
+const UniversalSelector* ModelFactory::createUniversalSelector() const {
+    return arena_.make<UniversalSelector>();
 }
 
-std::unique_ptr<ClassSelector> ModelFactory::createClassSelector(const char* element,
-                                                                 const char* className) const {
-    return std::make_unique<ClassSelector>(textOrEmpty(element), textOrEmpty(className));
+const ClassSelector* ModelFactory::createClassSelector(const char* element, const char* className) const {
+    const std::string_view head = textOrEmpty(element);
+    const std::string_view tail = textOrEmpty(className);
+    const std::size_t size = head.size() + 1 + tail.size();
+    char* joined = textRoom(arena_, size);
+    if (!head.empty()) std::memcpy(joined, head.data(), head.size());
+    joined[head.size()] = '.';
+    if (!tail.empty()) std::memcpy(joined + head.size() + 1, tail.data(), tail.size());
+    return arena_.make<ClassSelector>(std::string_view(joined, size), head.size());
 }
 
-// Room for three selectors from the start: a heap block of the smallest
-// size holds three pointers, so a one-selector list costs little more, and
-// the common lists of two or three (and a contextual selector's leading
-// list with its last selector) never move.
-std::unique_ptr<SelectorList> ModelFactory::createSelectorList() const {
-    auto list = std::make_unique<SelectorList>();
-    list->reserve(3);
-    return list;
+// Room for three selectors from the start: the common lists of one to three
+// (and a contextual selector's leading list with its last selector) never
+// move.
+SelectorList* ModelFactory::createSelectorList() const {
+    return arena_.make<SelectorList>(arena_, 3);
 }
 
-std::unique_ptr<ContextualSelector> ModelFactory::createContextualSelector(
-    std::unique_ptr<SelectorList>& leading, std::unique_ptr<Selector>& last) const {
+const ContextualSelector* ModelFactory::createContextualSelector(SelectorList* leading,
+                                                                 const Selector* last) const {
     if (leading == nullptr || last == nullptr) return nullptr;
     // The leading list's storage becomes the components' storage.
-    SelectorList components(std::move(*leading));
-    components.append(std::move(last));
-    auto selector = std::make_unique<ContextualSelector>(std::move(components));
-    leading.reset();
-    return selector;
+    leading->append(last);
+    return arena_.make<ContextualSelector>(leading->elements());
 }
 
-std::unique_ptr<CssRule> ModelFactory::createRule(std::unique_ptr<SelectorList>& selectors,
-                                                  std::unique_ptr<DeclarationList>& declarations) const {
+const CssRule* ModelFactory::createRule(SelectorList* selectors, DeclarationList* declarations) const {
     if (selectors == nullptr || declarations == nullptr)
-        return std::make_unique<CssRule>(SelectorList(), DeclarationList());
-    auto rule = std::make_unique<CssRule>(std::move(*selectors), std::move(*declarations));
-    selectors.reset();
-    declarations.reset();
-    return rule;
+        return arena_.make<CssRule>(Span<const Selector* const>(), Span<const Declaration* const>());
+    return arena_.make<CssRule>(selectors->elements(), declarations->elements());
 }
 
 }  // namespace cssfilter

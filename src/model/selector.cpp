@@ -1,44 +1,37 @@
 #include "model/selector.h"
 
-#include <utility>
-
 namespace cssfilter {
 
-Selector::~Selector() = default;
-
-std::size_t Selector::textSize() const {
-    return text().size();
+std::string Selector::text() const {
+    std::string joined;
+    joined.reserve(textSize());
+    appendText(joined);
+    return joined;
 }
 
-void Selector::appendText(std::string& out) const {
-    out += text();
-}
-
-bool Selector::textEquals(std::string_view other) const {
-    return text() == other;
-}
-
-const std::string* Selector::storedText() const {
-    return nullptr;
-}
-
-void Selector::appendMatchTexts(std::string& texts, std::vector<std::size_t>& ends) const {
-    for (const std::string& text : matchTexts()) {
-        texts += text;
-        ends.push_back(texts.size());
+std::vector<std::string> Selector::matchTexts() const {
+    std::string texts;
+    std::vector<std::size_t> ends;
+    appendMatchTexts(texts, ends);
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (std::size_t end : ends) {
+        pieces.push_back(texts.substr(start, end - start));
+        start = end;
     }
+    return pieces;
+}
+
+// A simple or class selector matches the query named by its own text.
+void Selector::appendMatchTexts(std::string& texts, std::vector<std::size_t>& ends) const {
+    appendText(texts);
+    ends.push_back(texts.size());
 }
 
 bool sameText(const Selector& first, const Selector& second) {
-    if (const std::string* stored = first.storedText()) return second.textEquals(*stored);
-    if (const std::string* stored = second.storedText()) return first.textEquals(*stored);
+    if (const std::optional<std::string_view> stored = first.storedText()) return second.textEquals(*stored);
+    if (const std::optional<std::string_view> stored = second.storedText()) return first.textEquals(*stored);
     return first.textSize() == second.textSize() && first.text() == second.text();
-}
-
-SimpleSelector::SimpleSelector(std::string name) : name_(std::move(name)) {}
-
-std::string SimpleSelector::text() const {
-    return name_;
 }
 
 bool SimpleSelector::matches(const Selector* query) const {
@@ -46,74 +39,8 @@ bool SimpleSelector::matches(const Selector* query) const {
     return sameText(*query, *this);
 }
 
-std::vector<std::string> SimpleSelector::matchTexts() const {
-    return {text()};
-}
-
-std::size_t SimpleSelector::textSize() const {
-    return name_.size();
-}
-
-void SimpleSelector::appendText(std::string& out) const {
-    out += name_;
-}
-
-bool SimpleSelector::textEquals(std::string_view other) const {
-    return other == name_;
-}
-
-const std::string* SimpleSelector::storedText() const {
-    return &name_;
-}
-
-// Through the virtual appendText, so that a class selector adds its joined text.
-void SimpleSelector::appendMatchTexts(std::string& texts, std::vector<std::size_t>& ends) const {
-    appendText(texts);
-    ends.push_back(texts.size());
-}
-
-UniversalSelector::UniversalSelector() : SimpleSelector("*") {}
-
-ClassSelector::ClassSelector(std::string element, std::string className)
-    : SimpleSelector(std::move(element)), className_(std::move(className)) {}
-
-std::string ClassSelector::text() const {
-    std::string joined;
-    joined.reserve(textSize());
-    appendText(joined);
-    return joined;
-}
-
-std::size_t ClassSelector::textSize() const {
-    return name().size() + 1 + className_.size();
-}
-
-void ClassSelector::appendText(std::string& out) const {
-    out += name();
-    out += '.';
-    out += className_;
-}
-
-bool ClassSelector::textEquals(std::string_view other) const {
-    const std::size_t dot = name().size();
-    return other.size() == textSize() && other.substr(0, dot) == name() && other[dot] == '.' &&
-           other.substr(dot + 1) == className_;
-}
-
-ContextualSelector::ContextualSelector(SelectorList components) : components_(std::move(components)) {}
-
-// The components list destroys them last to first.
-ContextualSelector::~ContextualSelector() = default;
-
 // Each non-null component's text followed by a blank, the final blank
 // removed: the non-null components' texts joined by single blanks.
-std::string ContextualSelector::text() const {
-    std::string joined;
-    joined.reserve(textSize());
-    appendText(joined);
-    return joined;
-}
-
 std::size_t ContextualSelector::textSize() const {
     std::size_t size = 0;
     std::size_t present = 0;
@@ -161,12 +88,6 @@ bool ContextualSelector::matches(const Selector* query) const {
 
 // A simple query named T matches when T is the joined text or, asked whether
 // it matches the last component, when T is that component's text.
-std::vector<std::string> ContextualSelector::matchTexts() const {
-    std::vector<std::string> texts{text()};
-    if (!components_.empty() && components_.back() != nullptr) texts.push_back(components_.back()->text());
-    return texts;
-}
-
 void ContextualSelector::appendMatchTexts(std::string& texts, std::vector<std::size_t>& ends) const {
     appendText(texts);
     ends.push_back(texts.size());

@@ -1,14 +1,18 @@
 // Selectors: known by their text form; matching is exact, case-sensitive
 // comparison of texts against a query selector (a simple selector whose name
-// is the style name asked about).
+// is the style name asked about). Selectors are small records in their style
+// sheet's arena: their texts lie there too, and nothing destroys them one by
+// one (the destructors are trivial and protected).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "model/owning_list.h"
+#include "model/arena.h"
 
 namespace cssfilter {
 
@@ -22,78 +26,87 @@ enum class SelectorKind : int {
 
 class Selector {
   public:
-    virtual ~Selector();
+    Selector(const Selector&) = delete;
+    Selector& operator=(const Selector&) = delete;
+
     // The selector's text form, as a new string.
-    virtual std::string text() const = 0;
+    std::string text() const;
     // False for a null query.
     virtual bool matches(const Selector* query) const = 0;
     virtual SelectorKind kind() const { return SelectorKind::None; }
     // The texts T for which matches(simple selector named T) is true; a style
     // sheet indexes its rules by them. Duplicates are allowed.
-    virtual std::vector<std::string> matchTexts() const = 0;
+    std::vector<std::string> matchTexts() const;
 
-    // Forms of text() and matchTexts() that build no new string; each agrees
-    // with them. The defaults go through text() and matchTexts(); a subclass
-    // that changes either overrides the matching forms too.
     // The length of text().
-    virtual std::size_t textSize() const;
+    virtual std::size_t textSize() const = 0;
     // Appends text() to `out`.
-    virtual void appendText(std::string& out) const;
+    virtual void appendText(std::string& out) const = 0;
     // True when text() equals `other` byte for byte.
-    virtual bool textEquals(std::string_view other) const;
-    // The string that text() copies, or null when text() is built from parts.
-    virtual const std::string* storedText() const;
+    virtual bool textEquals(std::string_view other) const = 0;
+    // The text that text() copies, or none when text() is built from parts.
+    virtual std::optional<std::string_view> storedText() const { return std::nullopt; }
     // Appends each of matchTexts() to `texts` in order, and the offset in
     // `texts` where each one ends to `ends`.
     virtual void appendMatchTexts(std::string& texts, std::vector<std::size_t>& ends) const;
+
+  protected:
+    Selector() = default;
+    ~Selector() = default;
 };
 
 // True when the texts of the two selectors are equal byte for byte; neither
 // text is built when one of them is stored.
 bool sameText(const Selector& first, const Selector& second);
 
-using SelectorList = OwningList<Selector>;
+// A selector list being gathered in an arena; a rule or a contextual
+// selector takes its elements. Null entries are kept.
+using SelectorList = ArenaList<const Selector*>;
 
 class SimpleSelector : public Selector {
   public:
-    explicit SimpleSelector(std::string name);
-    std::string text() const override;
+    // The name is borrowed: it must outlive the selector (the factory copies
+    // it into the arena; a query made on the stack borrows the caller's). It
+    // is shorter than 4 GB.
+    explicit SimpleSelector(std::string_view name)
+        : text_(name.data()), size_(static_cast<std::uint32_t>(name.size())) {}
     // True when the query's text equals this selector's text byte for byte.
     bool matches(const Selector* query) const override;
     SelectorKind kind() const override { return SelectorKind::Simple; }
-    std::vector<std::string> matchTexts() const override;
-    std::size_t textSize() const override;
-    void appendText(std::string& out) const override;
-    bool textEquals(std::string_view other) const override;
-    const std::string* storedText() const override;
-    void appendMatchTexts(std::string& texts, std::vector<std::size_t>& ends) const override;
-    const std::string& name() const { return name_; }
+    std::size_t textSize() const override { return size_; }
+    void appendText(std::string& out) const override { out.append(text_, size_); }
+    bool textEquals(std::string_view other) const override { return other == stored(); }
+    std::optional<std::string_view> storedText() const override { return stored(); }
+
+  protected:
+    std::string_view stored() const { return std::string_view(text_, size_); }
 
   private:
-    std::string name_;
+    const char* text_;
+    std::uint32_t size_;
 };
 
 // Named "*"; matches only a query whose text is exactly "*".
 class UniversalSelector final : public SimpleSelector {
   public:
-    UniversalSelector();
+    UniversalSelector() : SimpleSelector("*") {}
     SelectorKind kind() const override { return SelectorKind::Universal; }
 };
 
 // Text: element name, ".", class name (".note" for an empty element name).
+// The joined text is stored; the element name is its part before the dot.
 class ClassSelector final : public SimpleSelector {
   public:
-    ClassSelector(std::string element, std::string className);
-    std::string text() const override;
+    // `joined` is the element name, ".", the class name, and outlives the
+    // selector; `elementSize` is the length of the element name.
+    ClassSelector(std::string_view joined, std::size_t elementSize)
+        : SimpleSelector(joined), elementSize_(static_cast<std::uint32_t>(elementSize)) {}
     SelectorKind kind() const override { return SelectorKind::Class; }
-    std::size_t textSize() const override;
-    void appendText(std::string& out) const override;
-    bool textEquals(std::string_view other) const override;
-    const std::string* storedText() const override { return nullptr; }
-    const std::string& className() const { return className_; }
+    std::string_view element() const { return stored().substr(0, elementSize_); }
+    std::string_view className() const { return stored().substr(elementSize_ + 1); }
 
   private:
-    std::string className_;
+    std::uint32_t elementSize_;
 };
 
 // Components in source order, the subject last; text joins them with single
@@ -101,20 +114,18 @@ class ClassSelector final : public SimpleSelector {
 // matches the last component.
 class ContextualSelector final : public Selector {
   public:
-    explicit ContextualSelector(SelectorList components);
-    ~ContextualSelector() override;
-    std::string text() const override;
+    // The components are borrowed from the arena (null entries are skipped).
+    explicit ContextualSelector(Span<const Selector* const> components) : components_(components) {}
     bool matches(const Selector* query) const override;
     SelectorKind kind() const override { return SelectorKind::Contextual; }
-    std::vector<std::string> matchTexts() const override;
     std::size_t textSize() const override;
     void appendText(std::string& out) const override;
     bool textEquals(std::string_view other) const override;
     void appendMatchTexts(std::string& texts, std::vector<std::size_t>& ends) const override;
-    const SelectorList& components() const { return components_; }
+    Span<const Selector* const> components() const { return components_; }
 
   private:
-    SelectorList components_;
+    Span<const Selector* const> components_;
 };
 
 }  // namespace cssfilter

@@ -2,45 +2,27 @@
 
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
+
+#include "vocab/ascii_text.h"
 
 namespace cssfilter {
 
 namespace {
 
-// FNV-1a over the bytes, then a final mix so that the top bits, which pick
-// the bucket, depend on every byte.
-std::uint32_t textHash(std::string_view text) {
-    std::uint32_t hash = 2166136261u;
-    for (char c : text) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 16777619u;
-    }
-    hash ^= hash >> 16;
-    hash *= 0x85ebca6bu;
-    hash ^= hash >> 13;
-    hash *= 0xc2b2ae35u;
-    hash ^= hash >> 16;
-    return hash;
-}
-
 constexpr std::size_t kMaxIndexed = std::numeric_limits<std::uint32_t>::max();
 
 }  // namespace
 
-StyleSheet::StyleSheet() = default;
+StyleSheet::StyleSheet(std::size_t arenaLimit)
+    : arena_(arenaLimit), rules_(&arena_), fontDefinitions_(&arena_), imports_(&arena_), cache_(&arena_) {}
 
-StyleSheet::~StyleSheet() {
-    rules_.clear();
-    fontDefinitions_.clear();
-    for (auto& entry : cache_) entry.second.reset();
-    cache_.clear();
-}
+StyleSheet::~StyleSheet() = default;
 
-void StyleSheet::addRule(std::unique_ptr<CssRule> rule) {
-    if (rule != nullptr) rules_.append(std::move(rule));
+void StyleSheet::addRule(const CssRule* rule) {
+    if (rule != nullptr) rules_.push_back(rule);
 }
 
 // Hashes every match text of the new rules, then regroups all entries by
@@ -101,11 +83,11 @@ void StyleSheet::indexNewRules() const {
 }
 
 void StyleSheet::addImport(const char* text) {
-    if (text != nullptr) imports_.emplace_back(text);
+    if (text != nullptr) imports_.push_back(arena_.copyText(text));
 }
 
 void StyleSheet::addFontDefinition(const char* text) {
-    if (text != nullptr) fontDefinitions_.emplace_back(text);
+    if (text != nullptr) fontDefinitions_.push_back(arena_.copyText(text));
 }
 
 // The index only narrows the walk: each rule with a match text of the same
@@ -117,15 +99,14 @@ void StyleSheet::forEachMatchingDeclaration(std::string_view selectorText, Visit
     if (bucketStarts_.empty()) return;
     const std::uint32_t hash = textHash(selectorText);
     const std::uint32_t bucket = hash >> bucketShift_;
-    std::optional<SimpleSelector> query;
+    const SimpleSelector query(selectorText);
     std::size_t previous = std::numeric_limits<std::size_t>::max();
     for (std::uint32_t i = bucketStarts_[bucket]; i < bucketStarts_[bucket + 1]; ++i) {
         const IndexEntry entry = index_[i];
         if (entry.hash != hash || entry.position == previous) continue;
         previous = entry.position;
-        if (!query) query.emplace(std::string(selectorText));
         const CssRule* rule = rules_[entry.position];
-        if (!rule->matches(&*query)) continue;
+        if (!rule->matches(&query)) continue;
         for (const Declaration* declaration : rule->declarations()) {
             if (declaration != nullptr) visit(declaration);
         }
@@ -134,22 +115,33 @@ void StyleSheet::forEachMatchingDeclaration(std::string_view selectorText, Visit
 
 const ComputedStyle& StyleSheet::computeStyle(std::string_view selectorText) {
     auto cached = cache_.find(selectorText);
-    if (cached != cache_.end()) return *cached->second;
+    if (cached != cache_.end()) return cached->second;
 
-    auto style = std::make_unique<ComputedStyle>(std::string(selectorText));
-    forEachMatchingDeclaration(selectorText, [&style](const Declaration* declaration) {
-        style->setValue(declaration->propertyId(), declaration->valueText());
-    });
-    const ComputedStyle& result = *style;
-    cache_.emplace(std::string(selectorText), std::move(style));
-    return result;
+    const std::string_view name = arena_.copyText(selectorText);
+    ComputedStyle& style = cache_
+                               .emplace(std::piecewise_construct, std::forward_as_tuple(name),
+                                        std::forward_as_tuple(arena_, name))
+                               .first->second;
+    try {
+        forEachMatchingDeclaration(
+            selectorText, [&style](const Declaration* declaration) { style.setValue(*declaration); });
+    } catch (...) {
+        cache_.erase(name);
+        throw;
+    }
+    return style;
 }
 
 BorrowedDeclarationList StyleSheet::collectDeclarations(std::string_view selectorText) const {
     BorrowedDeclarationList collected;
-    forEachMatchingDeclaration(selectorText,
-                               [&collected](const Declaration* declaration) { collected.push_back(declaration); });
+    collectDeclarations(selectorText, collected);
     return collected;
+}
+
+void StyleSheet::collectDeclarations(std::string_view selectorText, BorrowedDeclarationList& out) const {
+    out.clear();
+    forEachMatchingDeclaration(selectorText,
+                               [&out](const Declaration* declaration) { out.push_back(declaration); });
 }
 
 }  // namespace cssfilter

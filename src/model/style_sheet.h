@@ -1,15 +1,17 @@
-// StyleSheet: the root of the object model. Rules in source order, the import
-// and font-definition texts, and a per-name cache of cascaded styles.
+// StyleSheet: the root of the object model and the owner of the arena every
+// object of the model lies in. Rules in source order, the import and
+// font-definition texts, and a per-name cache of cascaded styles.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
-#include <memory>
-#include <string>
+#include <memory_resource>
 #include <string_view>
 #include <vector>
 
+#include "model/arena.h"
 #include "model/computed_style.h"
 #include "model/css_rule.h"
 #include "model/declaration.h"
@@ -18,22 +20,25 @@ namespace cssfilter {
 
 class StyleSheet {
   public:
-    StyleSheet();
+    // `arenaLimit` caps the heap memory of the sheet's arena (tests).
+    explicit StyleSheet(std::size_t arenaLimit = static_cast<std::size_t>(-1));
     StyleSheet(const StyleSheet&) = delete;
     StyleSheet& operator=(const StyleSheet&) = delete;
-    // Destroys the rules last to first, then the cached styles in ascending
-    // name order.
     virtual ~StyleSheet();
 
-    // Appends the rule and takes ownership; null is ignored.
-    void addRule(std::unique_ptr<CssRule> rule);
+    // Where the sheet's rules, selectors, declarations and texts are made
+    // (through a ModelFactory); all of it goes with the sheet.
+    Arena& arena() { return arena_; }
+
+    // Appends the rule, which must lie in this sheet's arena; null is ignored.
+    void addRule(const CssRule* rule);
     // Record a copy of the at-rule's value text; null is ignored.
     void addImport(const char* text);
     void addFontDefinition(const char* text);
 
-    const OwningList<CssRule>& rules() const { return rules_; }
-    const std::vector<std::string>& imports() const { return imports_; }
-    const std::vector<std::string>& fontDefinitions() const { return fontDefinitions_; }
+    const std::pmr::vector<const CssRule*>& rules() const { return rules_; }
+    const std::pmr::vector<std::string_view>& imports() const { return imports_; }
+    const std::pmr::vector<std::string_view>& fontDefinitions() const { return fontDefinitions_; }
 
     // The cascaded style for the selector text: every declaration of every
     // matching rule in rule order, the last one per property winning. Computed
@@ -43,6 +48,8 @@ class StyleSheet {
     // Every declaration of every matching rule, in rule order and source order,
     // duplicates kept; the declarations stay owned by the rules.
     BorrowedDeclarationList collectDeclarations(std::string_view selectorText) const;
+    // The same into `out`, which is cleared first (its storage is reused).
+    void collectDeclarations(std::string_view selectorText, BorrowedDeclarationList& out) const;
     // Both queries first index the rules added since the last query, so a
     // sheet that is only filled and printed never builds its index. Queries
     // on one sheet therefore must not run on two threads at once.
@@ -60,10 +67,12 @@ class StyleSheet {
     // Adds the rules from position indexedRules_ on to the index.
     void indexNewRules() const;
 
-    OwningList<CssRule> rules_;
-    std::vector<std::string> fontDefinitions_;
-    std::vector<std::string> imports_;
-    std::map<std::string, std::unique_ptr<ComputedStyle>, std::less<>> cache_;
+    // Declared first: everything below keeps its memory here.
+    Arena arena_;
+    std::pmr::vector<const CssRule*> rules_;
+    std::pmr::vector<std::string_view> fontDefinitions_;
+    std::pmr::vector<std::string_view> imports_;
+    std::pmr::map<std::string_view, ComputedStyle, std::less<>> cache_;
     // The match texts of the first indexedRules_ rules, grouped into buckets
     // by the top bits of their hashes: bucket b is index_[bucketStarts_[b],
     // bucketStarts_[b + 1]), in ascending rule position. A hash only narrows

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "platform/win32.h"
+#include "vocab/ascii_text.h"
 
 namespace cssfilter {
 namespace {
@@ -79,10 +80,6 @@ constexpr bool isSpace(char c) {
 constexpr bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
-constexpr char asciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 constexpr int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/win32.h"
+#include "vocab/ascii_text.h"
 
 namespace cssfilter {
 namespace {
@@ -49,12 +50,7 @@ static_assert(rowsWellFormed(kPropertyRows, kPropertyMinLength, kPropertyMaxLeng
 static_assert(rowsWellFormed(kValueRows, kValueMinLength, kValueMaxLength, true));
 
 constexpr std::uint32_t nameHash(std::string_view s) {
-    std::uint32_t h = 2166136261u;  // FNV-1a
-    for (char c : s) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 16777619u;
-    }
-    return h;
+    return textHash(s);
 }
 
 constexpr std::uint32_t displacedHash(std::uint32_t h, std::uint32_t displacement) {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "vocab/ascii_text.h"
+
 namespace cssfilter {
 namespace {
 
@@ -14,18 +16,6 @@ constexpr bool isDigit(char c) {
 }
 constexpr bool isNumberByte(char c) {
     return isDigit(c) || c == '.';
-}
-constexpr char asciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Whole-text comparison after folding A-Z in `text`; `lower` is lower case.
-bool equalsFolded(std::string_view text, std::string_view lower) {
-    if (text.size() != lower.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (asciiLower(text[i]) != lower[i]) return false;
-    }
-    return true;
 }
 
 struct UnitName {
@@ -86,7 +76,7 @@ LengthValue parseLength(std::string_view text) {
     while (first < text.size() && !isNumberByte(text[first])) ++first;
     if (first == text.size()) {
         for (std::string_view keyword : FontSizeKeywords) {
-            if (equalsFolded(text, keyword)) {
+            if (equalsIgnoringAsciiCase(text, keyword)) {
                 result.unit = UnitCode::SizeKeyword;
                 result.keyword.assign(text.data(), text.size());
                 break;
@@ -100,7 +90,7 @@ LengthValue parseLength(std::string_view text) {
     const std::size_t numberStart = (first > 0 && text[first - 1] == '-') ? first - 1 : first;
     const std::string_view unit = text.substr(runEnd);
     for (const UnitName& u : kUnits) {
-        if (equalsFolded(unit, u.text)) result.unit = u.code;
+        if (equalsIgnoringAsciiCase(unit, u.text)) result.unit = u.code;
     }
     result.value = readDecimal(text.substr(numberStart, runEnd - numberStart));
     return result;

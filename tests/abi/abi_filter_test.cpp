@@ -18,12 +18,16 @@ namespace {
 
 TEST(PublicHeader, FilterInfoOffsetsEqualTheFilters) {
     const std::size_t rows[][2] = {
-        {CSSF_INFO_CB_SIZE, filterInfo::cbSize},   {CSSF_INFO_MIN_VERSION, filterInfo::minVersion},
-        {CSSF_INFO_MAX_VERSION, filterInfo::maxVersion}, {CSSF_INFO_FLAGS, filterInfo::flags},
-        {CSSF_INFO_LEVEL, filterInfo::level},      {CSSF_INFO_SIZE, filterInfo::maxSize},
+        {CSSF_INFO_CB_SIZE, filterInfo::cbSize},
+        {CSSF_INFO_MIN_VERSION, filterInfo::minVersion},
+        {CSSF_INFO_MAX_VERSION, filterInfo::maxVersion},
+        {CSSF_INFO_FLAGS, filterInfo::flags},
+        {CSSF_INFO_LEVEL, filterInfo::level},
+        {CSSF_INFO_SIZE, filterInfo::maxSize},
     };
     for (std::size_t i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
-        EXPECT_EQ(rows[i][0], rows[i][1]) << "row " << i << ": header " << rows[i][0] << ", filter " << rows[i][1];
+        EXPECT_EQ(rows[i][0], rows[i][1])
+            << "row " << i << ": header " << rows[i][0] << ", filter " << rows[i][1];
     }
 }
 

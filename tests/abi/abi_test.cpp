@@ -29,7 +29,8 @@ struct Row {
     std::uint64_t filter;
 };
 
-#define ROW(macro, filterValue) {#macro, static_cast<std::uint64_t>(macro), static_cast<std::uint64_t>(filterValue)}
+#define ROW(macro, filterValue) \
+    { #macro, static_cast < std::uint64_t>(macro), static_cast < std::uint64_t>(filterValue) }
 
 const Row kRows[] = {
     // Result codes.
@@ -195,9 +196,8 @@ const Row kRows[] = {
 
 TEST(PublicHeader, ConstantsEqualTheFilters) {
     for (std::size_t i = 0; i < sizeof kRows / sizeof kRows[0]; ++i) {
-        EXPECT_EQ(kRows[i].header, kRows[i].filter)
-            << "row " << i << " " << kRows[i].name << ": header " << kRows[i].header << ", filter "
-            << kRows[i].filter;
+        EXPECT_EQ(kRows[i].header, kRows[i].filter) << "row " << i << " " << kRows[i].name << ": header "
+                                                    << kRows[i].header << ", filter " << kRows[i].filter;
     }
 }
 
@@ -208,7 +208,8 @@ TEST(PublicHeader, CAndCxxLayTheStructsOutAlike) {
 #undef CSSF_SIZE
     };
     for (int i = 0; i < static_cast<int>(sizeof cxx / sizeof cxx[0]); ++i) {
-        EXPECT_EQ(cssfAbiC89Size(i), cxx[i]) << "row " << i << ": C " << cssfAbiC89Size(i) << ", C++ " << cxx[i];
+        EXPECT_EQ(cssfAbiC89Size(i), cxx[i])
+            << "row " << i << ": C " << cssfAbiC89Size(i) << ", C++ " << cxx[i];
     }
     EXPECT_EQ(cssfAbiC89Size(static_cast<int>(sizeof cxx / sizeof cxx[0])), 0u) << "C lists more structs";
 }

@@ -93,7 +93,8 @@ TEST(ParseActions, Shorthands) {
         // a line height with a separate sign adds nothing; a percentage is kept
         {"p { font: 12pt/+2pt x; font: 9pt/150% y }",
          "rule\n  selector simple: p\n  declaration 34 font-size: 12pt\n  declaration 33 font-family: x\n"
-         "  declaration 34 font-size: 9pt\n  declaration 43 line-height: 150%\n  declaration 33 font-family: y\n"},
+         "  declaration 34 font-size: 9pt\n  declaration 43 line-height: 150%\n  declaration 33 font-family: "
+         "y\n"},
         {"p { background: url(x.gif) no-repeat #fff top }",
          "rule\n  selector simple: p\n  declaration 3 background-image: url(x.gif)\n"
          "  declaration 5 background-repeat: no-repeat\n  declaration 2 background-color: #fff\n"},

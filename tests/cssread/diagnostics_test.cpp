@@ -26,7 +26,8 @@ class DiagnosticLog final : public ParseObserver, public ScanListener {
     void scanning(const Scanner& scanner) override { scanner_ = &scanner; }
     ScanListener* scanListener() override { return this; }
     void unknownProperty(const char* name, const Declaration* declaration) override {
-        add(std::string("unknown:") + name + "=" + (declaration != nullptr ? declaration->valueText() : "-"));
+        add(std::string("unknown:") + name + "=" +
+            (declaration != nullptr ? std::string(declaration->valueText()) : "-"));
     }
     void valuelessDeclaration(const char* name) override { add(std::string("valueless:") + name); }
     void declarationsDiscarded(std::size_t count) override { add("discarded:" + std::to_string(count)); }

@@ -168,6 +168,58 @@ TEST(ParseFailure, AnExceptionAtAnyReductionLeavesNothingBehind) {
     }
 }
 
+// Rules that error recovery drops give their memory back: a sheet read with
+// hundreds of broken rules (selectors, shorthands and declarations made
+// before the error) between its good ones takes no more memory than the good
+// ones alone, but for the one chunk kept spare.
+TEST(ParseMemory, DroppedRulesCostNoMemory) {
+    const std::string broken =
+        "x y z, q.r:link, #s, t.u v { color: blue; margin: 1pt 2pt 3pt; border: 1px solid red;"
+        " font: bold 12pt/14pt Arial, serif; background: url(a.gif) repeat-y; font: ; }\n";
+    std::string good;
+    std::string mixed;
+    for (int i = 0; i < 300; ++i) {
+        const std::string rule = "p" + std::to_string(i) + ", a b.c { color: red; margin: 1pt 2pt }\n";
+        good += rule;
+        mixed += rule;
+        for (int k = 0; k < 20; ++k) mixed += broken;
+    }
+    StyleSheet alone;
+    ASSERT_EQ(parseStyleSheet(good.c_str(), alone), 0);
+    StyleSheet withDrops;
+    ASSERT_EQ(parseStyleSheet(mixed.c_str(), withDrops), 0);
+    EXPECT_EQ(dumpStyleSheet(withDrops), dumpStyleSheet(alone));
+    const std::size_t reserved = alone.arena().reservedBytes();
+    EXPECT_LE(withDrops.arena().reservedBytes(), reserved + reserved / 4 + Arena::kFirstChunk);
+}
+
+// An arena that refuses memory at any point of a parse makes it fail with
+// std::bad_alloc; nothing is left behind (the leak checker of the native
+// build watches) and the next parse works.
+TEST(ParseMemory, AnExhaustedArenaFailsTheParseAndLeavesNothingBehind) {
+    std::string text = "@import 'a.css';\n";
+    for (int i = 0; i < 2000; ++i)
+        text += "p" + std::to_string(i) + ".c, a b { color: red; font: bold 12pt/14pt x, y; margin: 1pt }\n";
+    StyleSheet unlimited;
+    ASSERT_EQ(parseStyleSheet(text.c_str(), unlimited), 0);
+    const std::string expected = dumpStyleSheet(unlimited);
+    bool failed = false;
+    for (std::size_t limit = 0;; limit += Arena::kFirstChunk) {
+        StyleSheet sheet(limit);
+        try {
+            EXPECT_EQ(parseStyleSheet(text.c_str(), sheet), 0) << "limit " << limit;
+            EXPECT_EQ(dumpStyleSheet(sheet), expected) << "limit " << limit;
+            break;
+        } catch (const std::bad_alloc&) {
+            failed = true;
+        }
+        std::string dump;
+        EXPECT_EQ(parse("q { color: red }", &dump), 0) << "limit " << limit;
+        EXPECT_EQ(dump, "rule\n  selector simple: q\n  declaration 24 color: red\n") << "limit " << limit;
+    }
+    EXPECT_TRUE(failed);
+}
+
 // Enough of everything the front end reads to make two parses share state if
 // they could.
 std::string mixedSheet() {

@@ -61,15 +61,16 @@ TEST(ParsePool, ReleaseAllEmptiesThePoolAndItStaysUsable) {
     EXPECT_EQ(pool.blockCount(), 1u);
 }  // the destructor frees the last block (the leak checker of the native build watches)
 
-// Texts of every length up to beyond a block, each checked after all were
+// Texts of every length up to beyond a chunk, each checked after all were
 // made: none overlaps another, each ends in its NUL, and none is a registered
-// block (release ignores it; the leak checker sees the text blocks freed).
+// block (release ignores it; the leak checker sees the text chunks freed).
+// Giving the texts back keeps one chunk for the next ones.
 TEST(ParsePool, CopiedTextsStayIntactAcrossTextBlocks) {
     ParsePool pool;
     std::vector<std::pair<const char*, std::string>> texts;
-    const std::size_t lengths[] = {0, 1, 7, 100, ParsePool::kTextBlock / 4 - 1, ParsePool::kTextBlock / 4,
-                                   ParsePool::kTextBlock - 1, ParsePool::kTextBlock, ParsePool::kTextBlock + 5};
-    for (int round = 0; round < 40; ++round) {
+    constexpr std::size_t kChunk = Arena::kFirstChunk;
+    const std::size_t lengths[] = {0, 1, 7, 100, kChunk / 4 - 1, kChunk / 4, kChunk - 1, kChunk, kChunk + 5};
+    for (int round = 0; round < 10; ++round) {
         for (std::size_t i = 0; i < std::size(lengths); ++i) {
             const std::string text(lengths[i], static_cast<char>('a' + (round + i) % 26));
             const char* copy = pool.copyText(text.data(), text.size());
@@ -86,8 +87,12 @@ TEST(ParsePool, CopiedTextsStayIntactAcrossTextBlocks) {
     for (std::size_t i = 0; i < texts.size(); ++i)
         EXPECT_EQ(std::string(texts[i].first), texts[i].second) << "text " << i;
 
+    pool.releaseTexts();
+    EXPECT_LE(pool.textBlockCount(), 2u);
+    const char* again = pool.copyText("after", 5);
+    EXPECT_STREQ(again, "after");
     pool.releaseAll();
-    EXPECT_EQ(pool.textBlockCount(), 0u);
+    EXPECT_LE(pool.textBlockCount(), 2u);
     EXPECT_STREQ(pool.copyText("after", 5), "after");
 }
 

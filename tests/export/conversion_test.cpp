@@ -14,7 +14,6 @@ namespace cssfilter {
 namespace {
 
 using test::cssOf;
-using test::StyleRecordBuilder;
 
 std::string line(const std::string& selector, const std::string& declarations) {
     return " " + selector + " {" + declarations + "}\r\n";

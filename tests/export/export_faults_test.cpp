@@ -7,8 +7,8 @@
 
 #include "export/export_context.h"
 #include "export/output_sink.h"
+#include "inspect/document_builder.h"
 #include "platform/fault_injection.h"
-#include "support/document_builder.h"
 #include "support/recording_conversion.h"
 
 namespace cssfilter::test {

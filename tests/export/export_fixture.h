@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/document_builder.h"
+#include "inspect/document_builder.h"
 
 namespace cssfilter::test {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "hostformats/filter_error.h"
-#include "support/document_builder.h"
+#include "inspect/document_builder.h"
 #include "support/test_system.h"
 
 namespace cssfilter::test {

@@ -2,21 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "export/output_sink.h"
+#include "export/style_conversion.h"
 #include "export_fixture.h"
 #include "hostformats/filter_error.h"
 #include "model/model_factory.h"
 
 namespace cssfilter {
 namespace {
-
-using test::Bytes;
-using test::StyleRecordBuilder;
 
 Bytes utf16(const std::u16string& text) {
     Bytes out;
@@ -153,12 +153,48 @@ TEST(RuleWriter, ForbiddenNameStopsBeforeAnyText) {
     EXPECT_EQ(test::convertRecords({quiet}).code, 11);
 }
 
+// Each style's rule is made in an arena emptied after the style: one chunk
+// serves any number of styles, and memory running out inside a style
+// raises 3.
+TEST(RuleWriter, RuleMemoryIsReusedPerStyleAndItsExhaustionRaisesOutOfMemory) {
+    Bytes bytes;
+    constexpr std::uint16_t kStyles = 2000;
+    for (int i = 0; i < kStyles; ++i) {
+        const std::string name = "Style " + std::to_string(i);
+        const Bytes one =
+            StyleRecordBuilder(std::u16string(name.begin(), name.end()), 1).faceName("Arial").bytes();
+        bytes.insert(bytes.end(), one.begin(), one.end());
+    }
+    StyleTable table(bytes, kStyles);
+
+    std::unique_ptr<StyleConversion> oneChunk = makeStyleConversion(Arena::kFirstChunk);
+    for (std::uint16_t position = 1; position <= kStyles; ++position) oneChunk->convertStyle(table, position);
+    HGLOBAL block = nullptr;
+    OutputSink sink(INVALID_HANDLE_VALUE, &block, nullptr);
+    sink.open();
+    oneChunk->writeRules(sink);
+    sink.finish();
+    const std::string text(static_cast<const char*>(GlobalLock(block)), GlobalSize(block) - 1);
+    GlobalUnlock(block);
+    GlobalFree(block);
+    EXPECT_NE(text.find(" Style_1999 {font-family: 'Arial';"), std::string::npos);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), kStyles);
+
+    std::unique_ptr<StyleConversion> none = makeStyleConversion(0);
+    try {
+        none->convertStyle(table, 1);
+        ADD_FAILURE() << "no failure raised";
+    } catch (const FilterFailure& failure) {
+        EXPECT_EQ(failure.code(), FilterError::OutOfMemory);
+    }
+}
+
 // Printing a hand-made sheet: every rule's first selector, values unquoted
 // except font-family, and the sink flushed after each rule that leaves 6000
 // or more bytes pending.
 TEST(RuleWriter, FlushesBetweenRulesAtTheThreshold) {
-    const ModelFactory& factory = ModelFactory::instance();
     StyleSheet sheet;
+    const ModelFactory factory(sheet.arena());
     const std::string value(40, 'v');
     // Each rule: " s {" + 60 x "color: vvv...;" + "}\r\n" = 4 + 60 * 48 + 3 = 2887 bytes.
     for (int i = 0; i < 10; ++i) {
@@ -197,8 +233,8 @@ TEST(RuleWriter, FlushesBetweenRulesAtTheThreshold) {
 }
 
 TEST(RuleWriter, FontFamilyIsQuotedAndUnknownIdsPrintEmptyNames) {
-    const ModelFactory& factory = ModelFactory::instance();
     StyleSheet sheet;
+    const ModelFactory factory(sheet.arena());
     auto selectors = factory.createSelectorList();
     selectors->append(factory.createSimpleSelector("p"));
     auto declarations = factory.createDeclarationList();

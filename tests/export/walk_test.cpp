@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "export/export_context.h"
-#include "support/document_builder.h"
+#include "inspect/document_builder.h"
 #include "support/recording_conversion.h"
 
 namespace cssfilter::test {

@@ -6,9 +6,9 @@
 
 #include <cstring>
 
-#include "hostformats/hostrecords.h"
 #include "host/host_library.h"
-#include "support/document_builder.h"
+#include "hostformats/hostrecords.h"
+#include "inspect/document_builder.h"
 #include "support/test_system.h"
 
 namespace cssfilter::test {
@@ -24,7 +24,9 @@ const FilterExports& api() {
 
 Bytes italicDocument() {
     return DocumentBuilder()
-        .style(StyleRecordBuilder(u"Emphasis", styleKind::character).charMask(0x008).u8(rec::italic, 1))
+        .style(StyleRecordBuilder(u"Emphasis", styleKind::character)
+                   .charMask(charBit::italic)
+                   .u8(rec::italic, 1))
         .bytes();
 }
 

@@ -9,7 +9,7 @@
 
 #include "host/host_library.h"
 #include "hostformats/hostrecords.h"
-#include "support/document_builder.h"
+#include "inspect/document_builder.h"
 #include "support/test_system.h"
 
 namespace cssfilter::test {
@@ -30,7 +30,7 @@ const char* const kWorkedText =
 
 StyleRecordBuilder heading() {
     StyleRecordBuilder r(u"Heading 1", styleKind::paragraph);
-    r.u16(rec::paraFlags, 0x8000)
+    r.u16(rec::paraFlags, paraFlag::alignCenter)
         .i16(rec::spaceBefore, 240)
         .i16(rec::spaceAfter, 120)
         .faceName("Arial")
@@ -42,7 +42,7 @@ StyleRecordBuilder heading() {
 
 StyleRecordBuilder emphasis() {
     StyleRecordBuilder r(u"Emphasis", styleKind::character);
-    r.charMask(0x088).u8(rec::italic, 1).u32(rec::textColor, 0x00FF0000);
+    r.charMask(charBit::italic | charBit::textColor).u8(rec::italic, 1).u32(rec::textColor, 0x00FF0000);
     return r;
 }
 
@@ -67,7 +67,7 @@ std::pair<Bytes, std::string> manyStyles(int count) {
         std::snprintf(name, sizeof name, "Style %04d", i);
         const std::u16string wide(name, name + std::char_traits<char>::length(name));
         StyleRecordBuilder r(wide, styleKind::character);
-        r.charMask(0x087)
+        r.charMask(charBit::faceName | charBit::fontHeight | charBit::fontWeight | charBit::textColor)
             .faceName("Face" + std::to_string(i))
             .i16(rec::fontHeight, static_cast<std::int16_t>(-i));
         r.i16(rec::fontWeight, 700).u32(rec::textColor, static_cast<std::uint32_t>(i));
@@ -173,23 +173,26 @@ TEST(ExportText, LargeOutputsAreIntactAndInOrder) {
 TEST(ExportText, BaseReductionThroughTheWalk) {
     auto sized = [](const char16_t* name, std::int16_t height, std::int16_t base) {
         StyleRecordBuilder r(name, styleKind::character);
-        r.charMask(0x002).i16(rec::fontHeight, height).baseStyle(base);
+        r.charMask(charBit::fontHeight).i16(rec::fontHeight, height).baseStyle(base);
         return r;
     };
+    constexpr std::uint32_t alsoItalic = charBit::fontHeight | charBit::italic;
     const Bytes document =
         DocumentBuilder()
-            .style(sized(u"[NORMAL]", -240, 3))                                  // 1: the default, skipped
-            .style(sized(u"Body", -240, 1))                                      // 2: no base
-            .style(sized(u"Note", -240, 0))                                      // 3
-            .style(sized(u"Small", -240, 1).charMask(0x00A).u8(rec::italic, 1))  // 4: no base
+            .style(sized(u"[NORMAL]", -240, 3))  // 1: the default, skipped
+            .style(sized(u"Body", -240, 1))      // 2: no base
+            .style(sized(u"Note", -240, 0))      // 3
+            .style(sized(u"Small", -240, 1).charMask(alsoItalic).u8(rec::italic, 1))  // 4: no base
             .style(StyleRecordBuilder(u"[Normal]", styleKind::character))  // 5: converted, states nothing
             .style(sized(u"From second default", -240, 5))                 // 6
-            .style(sized(u"Derived", -240, 3).charMask(0x00A).u8(rec::italic, 1))  // 7
-            .style(sized(u"", -240, 3))                                            // 8: unnamed, skipped
-            .style(sized(u"From unnamed", -240, 8))                                // 9: 8 kept its size
-            .style(sized(u"From derived", -240, 7))                                // 10: 7's size was cleared
+            .style(sized(u"Derived", -240, 3).charMask(alsoItalic).u8(rec::italic, 1))  // 7
+            .style(sized(u"", -240, 3))                                                 // 8: unnamed, skipped
+            .style(sized(u"From unnamed", -240, 8))                                     // 9: 8 kept its size
+            .style(sized(u"From derived", -240, 7))                    // 10: 7's size was cleared
             .style(sized(u"", -240, 3).rawName({0, 0, 'x', 0, 0, 0}))  // 11: empty up to its NUL, skipped
-            .style(sized(u"From NUL name", -240, 11).charMask(0x00A).u8(rec::italic, 1))  // 12: 11 unreduced
+            .style(sized(u"From NUL name", -240, 11)
+                       .charMask(alsoItalic)
+                       .u8(rec::italic, 1))  // 12: 11 unreduced
             .bytes();
     const std::string expected =
         std::string(" Body {font-size: 12pt;}\r\n") + " Note {font-size: 12pt;}\r\n" +
@@ -210,7 +213,8 @@ TEST(ExportText, LongNamesAreCutBeforeTheyAreChecked) {
     const Bytes document =
         DocumentBuilder()
             .style(emphasis())
-            .style(StyleRecordBuilder(name, styleKind::character).charMask(0x008).u8(rec::italic, 1))
+            .style(
+                StyleRecordBuilder(name, styleKind::character).charMask(charBit::italic).u8(rec::italic, 1))
             .bytes();
     const MemoryResult memory = exportToMemory(document);
     ASSERT_EQ(memory.code, ok);

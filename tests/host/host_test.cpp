@@ -9,7 +9,7 @@
 
 #include "host/host_library.h"
 #include "hostformats/hostrecords.h"
-#include "support/document_builder.h"
+#include "inspect/document_builder.h"
 #include "support/test_system.h"
 
 namespace cssfilter::test {

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "inspect/document_builder.h"
 #include "platform/win32.h"
-#include "support/document_builder.h"
 
 namespace cssfilter::test {
 

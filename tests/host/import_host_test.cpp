@@ -11,8 +11,8 @@
 #include "host/host_library.h"
 #include "host/import_calls.h"
 #include "hostformats/hostrecords.h"
+#include "inspect/document_builder.h"
 #include "inspect/style_block_dump.h"
-#include "support/document_builder.h"
 #include "support/test_system.h"
 
 namespace cssfilter::test {
@@ -313,39 +313,39 @@ TEST(ImportStyles, ARecordLargerThanTheStage) {
 // both directions carry.
 TEST(ImportStyles, RoundTripThroughExport) {
     StyleRecordBuilder body(u"Body", styleKind::paragraph);
-    body.u16(rec::paraFlags, 0xC001)
+    body.u16(rec::paraFlags, paraFlag::alignJustify | paraFlag::keepTogether)
         .i16(rec::leftIndent, 360)
         .i16(rec::rightIndent, 180)
         .i16(rec::spaceBefore, 120)
         .i16(rec::spaceAfter, 240)
-        .u16(rec::lineSpacing, 0x8000 | 300)
+        .u16(rec::lineSpacing, lineSpacingBit::exact | 300)
         .faceName("Georgia")
         .i16(rec::fontHeight, -220)
         .i16(rec::fontWeight, 400)
         .u32(rec::textColor, 0x00112233)
         .u32(rec::backColor, 0x00FFEEDD)
-        .u16(rec::listType, 1);
+        .u16(rec::listType, listKind::none);
     StyleRecordBuilder strong(u"Strong", styleKind::character);
-    strong.charMask(0x094)
+    strong.charMask(charBit::fontWeight | charBit::underline | charBit::textColor)
         .i16(rec::fontWeight, 700)
         .u8(rec::underline, 1)
         .u32(rec::textColor, 0x000000FF)
-        .u16(rec::listType, 1);
+        .u16(rec::listType, listKind::none);
     StyleRecordBuilder struck(u"Struck", styleKind::character);
-    struck.charMask(0x02A)
+    struck.charMask(charBit::fontHeight | charBit::italic | charBit::strikeout)
         .u8(rec::italic, 1)
         .u8(rec::strikeout, 1)
         .i16(rec::fontHeight, -300)
-        .u16(rec::listType, 1);
+        .u16(rec::listType, listKind::none);
     StyleRecordBuilder boxed(u"Boxed", styleKind::paragraph);
-    boxed.u16(rec::borderFlags, 0x0045)
+    boxed.u16(rec::borderFlags, borderBit::left | borderBit::top | borderBit::doubleLine)
         .u16(rec::borderWidth, 30)
-        .u16(rec::paraFlags, 0x4000)
+        .u16(rec::paraFlags, paraFlag::alignRight)
         .i16(rec::fontHeight, -200)
-        .u16(rec::listType, 1)
-        .u32(rec::backColor, 0x80000000);
+        .u16(rec::listType, listKind::none)
+        .u32(rec::backColor, hostColor::none);
     StyleRecordBuilder listed(u"Listed", styleKind::paragraph);
-    listed.u16(rec::listType, 5)
+    listed.u16(rec::listType, listKind::upperAlpha)
         .u16(rec::lineSpacing, 150)
         .i16(rec::fontHeight, -240)
         .u32(rec::backColor, 0x00000080);
@@ -372,19 +372,27 @@ TEST(ImportStyles, RoundTripThroughExport) {
     struct Field {
         const char* name;
         std::size_t offset;
-        int width;
+        std::size_t width;
         std::uint32_t charBit;
     };
     const Field fields[] = {
-        {"paraFlags", rec::paraFlags, 2, 0},       {"leftIndent", rec::leftIndent, 2, 0},
-        {"rightIndent", rec::rightIndent, 2, 0},   {"spaceBefore", rec::spaceBefore, 2, 0},
-        {"spaceAfter", rec::spaceAfter, 2, 0},     {"lineSpacing", rec::lineSpacing, 2, 0},
-        {"borderFlags", rec::borderFlags, 2, 0},   {"borderWidth", rec::borderWidth, 2, 0},
-        {"listType", rec::listType, 2, 0},         {"faceName", rec::faceName, 32, 0x001},
-        {"fontHeight", rec::fontHeight, 2, 0x002}, {"fontWeight", rec::fontWeight, 2, 0x004},
-        {"italic", rec::italic, 1, 0x008},         {"underline", rec::underline, 1, 0x010},
-        {"strikeout", rec::strikeout, 1, 0x020},   {"textColor", rec::textColor, 4, 0x080},
-        {"backColor", rec::backColor, 4, 0x100},
+        {"paraFlags", rec::paraFlags, 2, 0},
+        {"leftIndent", rec::leftIndent, 2, 0},
+        {"rightIndent", rec::rightIndent, 2, 0},
+        {"spaceBefore", rec::spaceBefore, 2, 0},
+        {"spaceAfter", rec::spaceAfter, 2, 0},
+        {"lineSpacing", rec::lineSpacing, 2, 0},
+        {"borderFlags", rec::borderFlags, 2, 0},
+        {"borderWidth", rec::borderWidth, 2, 0},
+        {"listType", rec::listType, 2, 0},
+        {"faceName", rec::faceName, rec::faceNameBytes, charBit::faceName},
+        {"fontHeight", rec::fontHeight, 2, charBit::fontHeight},
+        {"fontWeight", rec::fontWeight, 2, charBit::fontWeight},
+        {"italic", rec::italic, 1, charBit::italic},
+        {"underline", rec::underline, 1, charBit::underline},
+        {"strikeout", rec::strikeout, 1, charBit::strikeout},
+        {"textColor", rec::textColor, 4, charBit::textColor},
+        {"backColor", rec::backColor, 4, charBit::backColor},
     };
     std::size_t at = styleBlock::records;
     for (std::size_t i = 0; i < styles.size(); ++i) {
@@ -397,13 +405,15 @@ TEST(ImportStyles, RoundTripThroughExport) {
             if (!paragraph && field.charBit != 0 && (charMask & field.charBit) == 0) continue;
             // A host "no list", "automatic colour" and "no background" are
             // not written as CSS.
-            if (field.offset == rec::listType && readU16(original.data(), rec::listType) == 1) continue;
-            if (field.offset == rec::textColor && readU32(original.data(), rec::textColor) == 0x40000000u)
+            if (field.offset == rec::listType && readU16(original.data(), rec::listType) == listKind::none)
                 continue;
-            if (field.offset == rec::backColor && readU32(original.data(), rec::backColor) == 0x80000000u)
+            if (field.offset == rec::textColor &&
+                readU32(original.data(), rec::textColor) == hostColor::automatic)
                 continue;
-            const bool same = std::memcmp(original.data() + field.offset, imported + field.offset,
-                                          static_cast<std::size_t>(field.width)) == 0;
+            if (field.offset == rec::backColor && readU32(original.data(), rec::backColor) == hostColor::none)
+                continue;
+            const bool same =
+                std::memcmp(original.data() + field.offset, imported + field.offset, field.width) == 0;
             EXPECT_TRUE(same) << styles[i].first << " " << field.name << "\n"
                               << dumpRecord(decoded.records[i]) << std::string(text.begin(), text.end());
         }

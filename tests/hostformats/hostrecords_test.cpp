@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "hostformats/style_table.h"
-#include "support/document_builder.h"
+#include "inspect/document_builder.h"
 
 namespace cssfilter::test {
 namespace {

@@ -15,20 +15,18 @@
 namespace cssfilter::test {
 namespace {
 
-// Owns the declarations of a list the collectors borrow.
+// Holds the declarations of a list the collectors borrow.
 class DeclarationSet {
   public:
     explicit DeclarationSet(const Declarations& declarations) {
-        for (const auto& [name, text] : declarations) {
-            owned_.push_back(
-                ModelFactory::instance().createDeclaration(lookupPropertyId(name), text.c_str()));
-            list_.push_back(owned_.back().get());
-        }
+        const ModelFactory factory(arena_);
+        for (const auto& [name, text] : declarations)
+            list_.push_back(factory.createDeclaration(lookupPropertyId(name), text.c_str()));
     }
     const BorrowedDeclarationList* list() const { return &list_; }
 
   private:
-    std::vector<std::unique_ptr<Declaration>> owned_;
+    Arena arena_;
     BorrowedDeclarationList list_;
 };
 

@@ -11,7 +11,7 @@ namespace cssfilter::test {
 
 SheetBuilder& SheetBuilder::rule(const std::vector<std::string>& selectorTexts,
                                  const Declarations& declarations) {
-    const ModelFactory& factory = ModelFactory::instance();
+    const ModelFactory factory(sheet_.arena());
     auto selectors = factory.createSelectorList();
     for (const std::string& text : selectorTexts) {
         std::vector<std::string> parts;
@@ -28,7 +28,7 @@ SheetBuilder& SheetBuilder::rule(const std::vector<std::string>& selectorTexts,
         for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
             leading->append(factory.createSimpleSelector(parts[i].c_str()));
         }
-        std::unique_ptr<Selector> last = factory.createSimpleSelector(parts.back().c_str());
+        const Selector* last = factory.createSimpleSelector(parts.back().c_str());
         selectors->append(factory.createContextualSelector(leading, last));
     }
     auto list = factory.createDeclarationList();

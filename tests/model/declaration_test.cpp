@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <typeinfo>
 
 #include "model/model_factory.h"
 
 namespace cssfilter {
 namespace {
 
-const ModelFactory& factory() {
-    return ModelFactory::instance();
+// Declarations of these tests live here.
+Arena& testArena() {
+    static Arena arena;
+    return arena;
+}
+
+ModelFactory factory() {
+    return ModelFactory(testArena());
 }
 
 TEST(StripQuotes, RemovesOneEnclosingPair) {
@@ -35,23 +40,15 @@ TEST(StripQuotes, RemovesOneEnclosingPair) {
         {"plain", "plain"},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        std::string text = cases[i].input;
-        stripQuotes(text);
-        EXPECT_EQ(text, cases[i].expected) << "row " << i << " input [" << cases[i].input << "]";
+        EXPECT_EQ(unquoted(cases[i].input), cases[i].expected)
+            << "row " << i << " input [" << cases[i].input << "]";
         // The factory strips the same way.
         EXPECT_EQ(factory().createDeclaration(0, cases[i].input)->valueText(), cases[i].expected)
             << "row " << i << " input [" << cases[i].input << "]";
     }
 }
 
-enum class Class { Plain, Color, Display };
-
-Class classOf(const Declaration& d) {
-    if (typeid(d) == typeid(ColorDeclaration)) return Class::Color;
-    if (typeid(d) == typeid(DisplayDeclaration)) return Class::Display;
-    EXPECT_EQ(typeid(d), typeid(Declaration));
-    return Class::Plain;
-}
+using Class = Declaration::Kind;
 
 TEST(CreateDeclaration, ClassFollowsIdAndTextIsStripped) {
     struct Case {
@@ -76,7 +73,8 @@ TEST(CreateDeclaration, ClassFollowsIdAndTextIsStripped) {
         ASSERT_NE(d, nullptr) << "row " << i;
         EXPECT_EQ(d->propertyId(), cases[i].id) << "row " << i;
         EXPECT_EQ(d->valueText(), cases[i].expectedText) << "row " << i;
-        EXPECT_EQ(classOf(*d), cases[i].expectedClass) << "row " << i;
+        EXPECT_EQ(d->kind(), cases[i].expectedClass) << "row " << i;
+        EXPECT_EQ(d->valueCString()[d->valueText().size()], '\0') << "row " << i;
     }
     EXPECT_EQ(factory().createDeclaration(24, nullptr), nullptr);
 }
@@ -117,19 +115,11 @@ TEST(DeclarationComparison, EqualsIsExactValueEqualsIgnoresCase) {
 }
 
 TEST(DeclarationComparison, EqualsComparesLengthsPastEmbeddedBytes) {
-    Declaration a(24, std::string("red\0x", 5));
-    Declaration b(24, std::string("red"));
+    static const char withNul[] = "red\0x";
+    Declaration a(24, std::string_view(withNul, 5), Declaration::Kind::Color);
+    Declaration b(24, "red", Declaration::Kind::Color);
     EXPECT_FALSE(a.equals(b));
     EXPECT_FALSE(a.valueEquals("red"));
-}
-
-TEST(DeclarationAssign, ReplacesBothFields) {
-    auto d = factory().createDeclaration(0, "");
-    d->assign(24, "blue");
-    EXPECT_EQ(d->propertyId(), 24);
-    EXPECT_EQ(d->valueText(), "blue");
-    const Declaration& plain = *d;
-    EXPECT_EQ(typeid(plain), typeid(Declaration));
 }
 
 }  // namespace

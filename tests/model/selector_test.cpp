@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,25 +9,28 @@
 namespace cssfilter {
 namespace {
 
-const ModelFactory& factory() {
-    return ModelFactory::instance();
+// Selectors of these tests live here.
+Arena& testArena() {
+    static Arena arena;
+    return arena;
 }
 
-std::unique_ptr<Selector> contextual(std::vector<std::unique_ptr<Selector>> leading,
-                                     std::unique_ptr<Selector> last) {
-    std::unique_ptr<SelectorList> list = factory().createSelectorList();
-    for (auto& s : leading) list->append(std::move(s));
+ModelFactory factory() {
+    return ModelFactory(testArena());
+}
+
+const Selector* contextual(std::vector<const Selector*> leading, const Selector* last) {
+    SelectorList* list = factory().createSelectorList();
+    for (const Selector* s : leading) list->append(s);
     return factory().createContextualSelector(list, last);
 }
 
-std::unique_ptr<Selector> simple(const char* name) {
+const Selector* simple(const char* name) {
     return factory().createSimpleSelector(name);
 }
 
-std::vector<std::unique_ptr<Selector>> one(std::unique_ptr<Selector> s) {
-    std::vector<std::unique_ptr<Selector>> v;
-    v.push_back(std::move(s));
-    return v;
+std::vector<const Selector*> one(const Selector* s) {
+    return {s};
 }
 
 // The forms that build no string say what text() and matchTexts() say.
@@ -49,7 +51,7 @@ void expectFormsAgreeWithText(const Selector& s, std::size_t row) {
     }
     for (const std::string& miss : misses)
         EXPECT_FALSE(s.textEquals(miss)) << "row " << row << " [" << text << "] vs [" << miss << "]";
-    if (const std::string* stored = s.storedText()) {
+    if (const std::optional<std::string_view> stored = s.storedText()) {
         EXPECT_EQ(*stored, text) << "row " << row;
     }
     std::string texts;
@@ -66,7 +68,7 @@ void expectFormsAgreeWithText(const Selector& s, std::size_t row) {
 
 TEST(SelectorText, TextAndKindOfEveryKind) {
     struct Case {
-        std::function<std::unique_ptr<Selector>()> make;
+        std::function<const Selector*()> make;
         const char* text;
         SelectorKind kind;
     };
@@ -87,7 +89,7 @@ TEST(SelectorText, TextAndKindOfEveryKind) {
          "div p.note", SelectorKind::Contextual},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        std::unique_ptr<Selector> s = cases[i].make();
+        const Selector* s = cases[i].make();
         ASSERT_NE(s, nullptr) << "row " << i;
         EXPECT_EQ(s->text(), cases[i].text) << "row " << i;
         EXPECT_EQ(s->kind(), cases[i].kind) << "row " << i;
@@ -97,31 +99,31 @@ TEST(SelectorText, TextAndKindOfEveryKind) {
 
 // Contextual selectors with null, empty and nested components.
 TEST(SelectorText, FormsAgreeWithTextForOddComponents) {
-    auto build = [](std::vector<std::unique_ptr<Selector>> parts) {
-        SelectorList components;
-        for (auto& part : parts) components.append(std::move(part));
-        return std::make_unique<ContextualSelector>(std::move(components));
+    auto build = [](std::vector<const Selector*> parts) -> const Selector* {
+        SelectorList components(testArena());
+        for (const Selector* part : parts) components.append(part);
+        return testArena().make<ContextualSelector>(components.elements());
     };
-    std::vector<std::unique_ptr<Selector>> rows;
+    std::vector<const Selector*> rows;
     rows.push_back(build({}));
     {
-        std::vector<std::unique_ptr<Selector>> v;
+        std::vector<const Selector*> v;
         v.push_back(nullptr);
         v.push_back(simple("a"));
         v.push_back(nullptr);
-        rows.push_back(build(std::move(v)));
+        rows.push_back(build(v));
     }
     {
-        std::vector<std::unique_ptr<Selector>> v;
+        std::vector<const Selector*> v;
         v.push_back(simple("a"));
         v.push_back(simple(""));
-        rows.push_back(build(std::move(v)));
+        rows.push_back(build(v));
     }
     {
-        std::vector<std::unique_ptr<Selector>> v;
+        std::vector<const Selector*> v;
         v.push_back(factory().createClassSelector("", ""));
         v.push_back(contextual(one(simple("b")), factory().createClassSelector("c", "d")));
-        rows.push_back(build(std::move(v)));
+        rows.push_back(build(v));
     }
     const char* texts[] = {"", "a", "a ", ". b c.d"};
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -133,28 +135,28 @@ TEST(SelectorText, FormsAgreeWithTextForOddComponents) {
 // Queries other than plain simple selectors compare whole texts too.
 TEST(RuleMatching, QueriesOfEveryKindCompareTexts) {
     auto pNote = factory().createClassSelector("p", "note");
-    EXPECT_TRUE(pNote->matches(factory().createClassSelector("p", "note").get()));
-    EXPECT_TRUE(pNote->matches(factory().createJoinedSelector("p.", "note").get()));
-    EXPECT_FALSE(pNote->matches(factory().createClassSelector("p.", "note").get()));
-    EXPECT_FALSE(pNote->matches(factory().createClassSelector("p", "not").get()));
+    EXPECT_TRUE(pNote->matches(factory().createClassSelector("p", "note")));
+    EXPECT_TRUE(pNote->matches(factory().createJoinedSelector("p.", "note")));
+    EXPECT_FALSE(pNote->matches(factory().createClassSelector("p.", "note")));
+    EXPECT_FALSE(pNote->matches(factory().createClassSelector("p", "not")));
     auto ab = contextual(one(simple("a")), simple("b"));
-    EXPECT_TRUE(ab->matches(contextual(one(simple("a")), simple("b")).get()));
-    EXPECT_TRUE(simple("a b")->matches(ab.get()));
-    EXPECT_TRUE(ab->matches(simple("b").get()));
-    EXPECT_FALSE(ab->matches(contextual(one(simple("a")), simple("c")).get()));
+    EXPECT_TRUE(ab->matches(contextual(one(simple("a")), simple("b"))));
+    EXPECT_TRUE(simple("a b")->matches(ab));
+    EXPECT_TRUE(ab->matches(simple("b")));
+    EXPECT_FALSE(ab->matches(contextual(one(simple("a")), simple("c"))));
 }
 
 TEST(SelectorText, ContextualSkipsNullComponentsAndTrailingBlank) {
-    SelectorList components;
+    SelectorList components(testArena());
     components.append(simple("a"));
     components.append(nullptr);
     components.append(simple("b"));
     components.append(nullptr);
-    ContextualSelector s(std::move(components));
+    ContextualSelector s(components.elements());
     EXPECT_EQ(s.text(), "a b");
     // A null last component matches nothing beyond the joined text.
-    EXPECT_TRUE(s.matches(simple("a b").get()));
-    EXPECT_FALSE(s.matches(simple("b").get()));
+    EXPECT_TRUE(s.matches(simple("a b")));
+    EXPECT_FALSE(s.matches(simple("b")));
 }
 
 // The rule applies to a style exactly when one of its selectors matches the
@@ -162,13 +164,13 @@ TEST(SelectorText, ContextualSkipsNullComponentsAndTrailingBlank) {
 TEST(RuleMatching, MatchingTable) {
     struct Case {
         const char* what;
-        std::function<std::unique_ptr<SelectorList>()> selectors;
+        std::function<SelectorList*()> selectors;
         std::vector<const char*> matching;
         std::vector<const char*> notMatching;
     };
-    auto listOf = [](std::vector<std::unique_ptr<Selector>> v) {
+    auto listOf = [](std::vector<const Selector*> v) {
         auto list = factory().createSelectorList();
-        for (auto& s : v) list->append(std::move(s));
+        for (auto& s : v) list->append(s);
         return list;
     };
     const Case cases[] = {
@@ -193,33 +195,33 @@ TEST(RuleMatching, MatchingTable) {
          {"p.note", "note"}},
         {"list em, strong",
          [&] {
-             std::vector<std::unique_ptr<Selector>> v;
+             std::vector<const Selector*> v;
              v.push_back(simple("em"));
              v.push_back(simple("strong"));
-             return listOf(std::move(v));
+             return listOf(v);
          },
          {"em", "strong"},
          {"em, strong", "em strong"}},
         {"empty name", [&] { return listOf(one(simple(""))); }, {""}, {" "}},
         {"nested contextual a b c",
          [&] {
-             std::vector<std::unique_ptr<Selector>> v;
+             std::vector<const Selector*> v;
              v.push_back(simple("a"));
              v.push_back(simple("b"));
-             return listOf(one(contextual(std::move(v), simple("c"))));
+             return listOf(one(contextual(v, simple("c"))));
          },
          {"c", "a b c"},
          {"b c", "a", "b"}},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        std::unique_ptr<SelectorList> selectors = cases[i].selectors();
-        std::unique_ptr<DeclarationList> declarations = factory().createDeclarationList();
-        std::unique_ptr<CssRule> rule = factory().createRule(selectors, declarations);
+        SelectorList* selectors = cases[i].selectors();
+        DeclarationList* declarations = factory().createDeclarationList();
+        const CssRule* rule = factory().createRule(selectors, declarations);
         for (const char* name : cases[i].matching)
-            EXPECT_TRUE(rule->matches(simple(name).get()))
+            EXPECT_TRUE(rule->matches(simple(name)))
                 << "row " << i << " (" << cases[i].what << ") [" << name << "]";
         for (const char* name : cases[i].notMatching)
-            EXPECT_FALSE(rule->matches(simple(name).get()))
+            EXPECT_FALSE(rule->matches(simple(name)))
                 << "row " << i << " (" << cases[i].what << ") [" << name << "]";
         EXPECT_FALSE(rule->matches(nullptr)) << "row " << i;
     }
@@ -231,51 +233,49 @@ TEST(RuleMatching, NullSelectorEntriesAreSkipped) {
     selectors->append(simple("a"));
     auto declarations = factory().createDeclarationList();
     auto rule = factory().createRule(selectors, declarations);
-    EXPECT_TRUE(rule->matches(simple("a").get()));
-    EXPECT_FALSE(rule->matches(simple("").get()));
+    EXPECT_TRUE(rule->matches(simple("a")));
+    EXPECT_FALSE(rule->matches(simple("")));
     EXPECT_FALSE(simple("a")->matches(nullptr));
 }
 
 TEST(FactoryNullCases, ContextualSelectorNeedsBothParts) {
-    std::unique_ptr<SelectorList> leading = factory().createSelectorList();
+    SelectorList* leading = factory().createSelectorList();
     leading->append(simple("ul"));
-    std::unique_ptr<Selector> none;
+    const Selector* none = nullptr;
     EXPECT_EQ(factory().createContextualSelector(leading, none), nullptr);
     ASSERT_NE(leading, nullptr);
     ASSERT_EQ(leading->size(), 1u);
     EXPECT_EQ((*leading)[0]->text(), "ul");
 
-    std::unique_ptr<SelectorList> noList;
-    std::unique_ptr<Selector> last = simple("li");
+    SelectorList* noList = nullptr;
+    const Selector* last = simple("li");
     EXPECT_EQ(factory().createContextualSelector(noList, last), nullptr);
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->text(), "li");
 
-    const Selector* lastRaw = last.get();
+    const Selector* lastRaw = last;
     const Selector* firstRaw = (*leading)[0];
     auto joined = factory().createContextualSelector(leading, last);
     ASSERT_NE(joined, nullptr);
-    EXPECT_EQ(leading, nullptr);
-    EXPECT_EQ(last, nullptr);
     ASSERT_EQ(joined->components().size(), 2u);
     EXPECT_EQ(joined->components()[0], firstRaw);
     EXPECT_EQ(joined->components()[1], lastRaw);
 }
 
 TEST(FactoryNullCases, RuleWithAMissingListIsEmptyAndLeavesTheOther) {
-    std::unique_ptr<SelectorList> selectors = factory().createSelectorList();
+    SelectorList* selectors = factory().createSelectorList();
     selectors->append(simple("p"));
-    std::unique_ptr<DeclarationList> none;
+    DeclarationList* none = nullptr;
     auto rule = factory().createRule(selectors, none);
     ASSERT_NE(rule, nullptr);
     EXPECT_TRUE(rule->selectors().empty());
     EXPECT_TRUE(rule->declarations().empty());
-    EXPECT_FALSE(rule->matches(simple("p").get()));
+    EXPECT_FALSE(rule->matches(simple("p")));
     ASSERT_NE(selectors, nullptr);
     EXPECT_EQ(selectors->size(), 1u);
 
-    std::unique_ptr<SelectorList> noSelectors;
-    std::unique_ptr<DeclarationList> declarations = factory().createDeclarationList();
+    SelectorList* noSelectors = nullptr;
+    DeclarationList* declarations = factory().createDeclarationList();
     declarations->append(factory().createDeclaration(24, "red"));
     rule = factory().createRule(noSelectors, declarations);
     EXPECT_TRUE(rule->declarations().empty());
@@ -292,8 +292,6 @@ TEST(FactoryNullCases, RuleTakesOverBothListsInOrder) {
     declarations->append(factory().createDeclaration(39, "bold"));
     const Declaration* first = (*declarations)[0];
     auto rule = factory().createRule(selectors, declarations);
-    EXPECT_EQ(selectors, nullptr);
-    EXPECT_EQ(declarations, nullptr);
     ASSERT_EQ(rule->selectors().size(), 2u);
     EXPECT_EQ(rule->selectors()[1]->text(), "strong");
     ASSERT_EQ(rule->declarations().size(), 2u);

@@ -11,15 +11,12 @@
 namespace cssfilter {
 namespace {
 
-const ModelFactory& factory() {
-    return ModelFactory::instance();
-}
-
-// Builds a rule from selector texts ("ul li" becomes a contextual selector)
-// and (property id, value) pairs.
-std::unique_ptr<CssRule> rule(std::vector<std::string> selectorTexts,
-                              std::vector<std::pair<PropertyId, const char*>> declarations) {
-    auto selectors = factory().createSelectorList();
+// Builds a rule in the sheet's arena from selector texts ("ul li" becomes a
+// contextual selector) and (property id, value) pairs.
+const CssRule* rule(StyleSheet& sheet, std::vector<std::string> selectorTexts,
+                    std::vector<std::pair<PropertyId, const char*>> declarations) {
+    const ModelFactory factory(sheet.arena());
+    auto selectors = factory.createSelectorList();
     for (const std::string& text : selectorTexts) {
         std::vector<std::string> parts;
         std::size_t start = 0;
@@ -27,26 +24,26 @@ std::unique_ptr<CssRule> rule(std::vector<std::string> selectorTexts,
             parts.push_back(text.substr(start, blank - start));
         parts.push_back(text.substr(start));
         if (parts.size() == 1) {
-            selectors->append(factory().createSimpleSelector(text.c_str()));
+            selectors->append(factory.createSimpleSelector(text.c_str()));
             continue;
         }
-        auto leading = factory().createSelectorList();
+        auto leading = factory.createSelectorList();
         for (std::size_t i = 0; i + 1 < parts.size(); ++i)
-            leading->append(factory().createSimpleSelector(parts[i].c_str()));
-        std::unique_ptr<Selector> last = factory().createSimpleSelector(parts.back().c_str());
-        selectors->append(factory().createContextualSelector(leading, last));
+            leading->append(factory.createSimpleSelector(parts[i].c_str()));
+        const Selector* last = factory.createSimpleSelector(parts.back().c_str());
+        selectors->append(factory.createContextualSelector(leading, last));
     }
-    auto list = factory().createDeclarationList();
-    for (auto& [id, text] : declarations) list->append(factory().createDeclaration(id, text));
-    return factory().createRule(selectors, list);
+    auto list = factory.createDeclarationList();
+    for (auto& [id, text] : declarations) list->append(factory.createDeclaration(id, text));
+    return factory.createRule(selectors, list);
 }
 
 TEST(Cascade, LastDeclarationWinsWithinAndAcrossRules) {
     StyleSheet sheet;
-    sheet.addRule(rule({"A"}, {{24, "red"}, {39, "bold"}}));
-    sheet.addRule(rule({"B"}, {{24, "green"}}));
-    sheet.addRule(rule({"A"}, {{24, "blue"}, {0, "x"}, {0, "y"}, {39, "normal"}, {39, "bolder"}}));
-    sheet.addRule(rule({"B", "A"}, {{34, "12pt"}}));
+    sheet.addRule(rule(sheet, {"A"}, {{24, "red"}, {39, "bold"}}));
+    sheet.addRule(rule(sheet, {"B"}, {{24, "green"}}));
+    sheet.addRule(rule(sheet, {"A"}, {{24, "blue"}, {0, "x"}, {0, "y"}, {39, "normal"}, {39, "bolder"}}));
+    sheet.addRule(rule(sheet, {"B", "A"}, {{34, "12pt"}}));
     sheet.addRule(nullptr);
 
     const ComputedStyle& a = sheet.computeStyle("A");
@@ -59,7 +56,7 @@ TEST(Cascade, LastDeclarationWinsWithinAndAcrossRules) {
 
     BorrowedDeclarationList collected = sheet.collectDeclarations("A");
     std::vector<std::string> texts;
-    for (const Declaration* d : collected) texts.push_back(d->valueText());
+    for (const Declaration* d : collected) texts.emplace_back(d->valueText());
     EXPECT_EQ(texts, (std::vector<std::string>{"red", "bold", "blue", "x", "y", "normal", "bolder", "12pt"}));
     EXPECT_EQ(collected[0], sheet.rules()[0]->declarations()[0]);
     EXPECT_EQ(sheet.rules().size(), 4u);
@@ -67,13 +64,13 @@ TEST(Cascade, LastDeclarationWinsWithinAndAcrossRules) {
 
 TEST(Cascade, CacheReturnsTheSameObject) {
     StyleSheet sheet;
-    sheet.addRule(rule({"A"}, {{24, "red"}}));
+    sheet.addRule(rule(sheet, {"A"}, {{24, "red"}}));
     const ComputedStyle* first = &sheet.computeStyle("A");
     const ComputedStyle* none = &sheet.computeStyle("nothing");
     EXPECT_EQ(none->propertyCount(), 0u);
     // Rules added later do not change what was cached.
-    sheet.addRule(rule({"A"}, {{24, "blue"}}));
-    sheet.addRule(rule({"nothing"}, {{24, "blue"}}));
+    sheet.addRule(rule(sheet, {"A"}, {{24, "blue"}}));
+    sheet.addRule(rule(sheet, {"nothing"}, {{24, "blue"}}));
     EXPECT_EQ(&sheet.computeStyle("A"), first);
     EXPECT_EQ(first->getValueText(24), "red");
     EXPECT_EQ(&sheet.computeStyle("nothing"), none);
@@ -83,9 +80,9 @@ TEST(Cascade, CacheReturnsTheSameObject) {
 
 TEST(Cascade, MatchesByExactText) {
     StyleSheet sheet;
-    sheet.addRule(rule({"P"}, {{24, "red"}}));
-    sheet.addRule(rule({"ul li"}, {{39, "bold"}}));
-    sheet.addRule(rule({""}, {{37, "italic"}}));
+    sheet.addRule(rule(sheet, {"P"}, {{24, "red"}}));
+    sheet.addRule(rule(sheet, {"ul li"}, {{39, "bold"}}));
+    sheet.addRule(rule(sheet, {""}, {{37, "italic"}}));
     struct Case {
         const char* name;
         std::size_t count;
@@ -98,16 +95,21 @@ TEST(Cascade, MatchesByExactText) {
 }
 
 TEST(ComputedStyleAccess, AbsentPropertyGivesIdZeroAndEmptyText) {
-    ComputedStyle style("p");
-    style.setValue(24, "red");
-    style.setValue(24, "blue");
+    Arena arena;
+    ComputedStyle style(arena, "p");
+    std::string text = "red";
+    style.setValue(24, text);
+    text = "blue";
+    style.setValue(24, text);
+    text = "gone";
     EXPECT_EQ(style.propertyCount(), 1u);
-    std::unique_ptr<Declaration> present = style.getDeclaration(24);
-    EXPECT_EQ(present->propertyId(), 24);
-    EXPECT_EQ(present->valueText(), "blue");
-    std::unique_ptr<Declaration> absent = style.getDeclaration(39);
-    EXPECT_EQ(absent->propertyId(), 0);
-    EXPECT_EQ(absent->valueText(), "");
+    const Declaration present = style.getDeclaration(24);
+    EXPECT_EQ(present.propertyId(), 24);
+    EXPECT_EQ(present.valueText(), "blue");
+    EXPECT_STREQ(present.valueCString(), "blue");
+    const Declaration absent = style.getDeclaration(39);
+    EXPECT_EQ(absent.propertyId(), 0);
+    EXPECT_EQ(absent.valueText(), "");
     EXPECT_EQ(style.getValueText(39), "");
 }
 
@@ -118,8 +120,10 @@ TEST(Cascade, AtRuleTextsAreRecordedAndGiveNoStyles) {
     sheet.addImport("'b.css'");
     sheet.addFontDefinition("url(f.ttf)");
     sheet.addFontDefinition(nullptr);
-    EXPECT_EQ(sheet.imports(), (std::vector<std::string>{"url(a.css)", "'b.css'"}));
-    EXPECT_EQ(sheet.fontDefinitions(), (std::vector<std::string>{"url(f.ttf)"}));
+    EXPECT_EQ(std::vector<std::string_view>(sheet.imports().begin(), sheet.imports().end()),
+              (std::vector<std::string_view>{"url(a.css)", "'b.css'"}));
+    EXPECT_EQ(std::vector<std::string_view>(sheet.fontDefinitions().begin(), sheet.fontDefinitions().end()),
+              (std::vector<std::string_view>{"url(f.ttf)"}));
     EXPECT_TRUE(sheet.rules().empty());
     EXPECT_EQ(sheet.computeStyle("url(a.css)").propertyCount(), 0u);
 }
@@ -127,10 +131,10 @@ TEST(Cascade, AtRuleTextsAreRecordedAndGiveNoStyles) {
 // The walk over every rule, as the cascade is defined; the sheet's indexed
 // answers must equal it.
 std::vector<const Declaration*> walk(const StyleSheet& sheet, const std::string& name) {
-    auto query = factory().createSimpleSelector(name.c_str());
+    const SimpleSelector query(name);
     std::vector<const Declaration*> result;
     for (const CssRule* r : sheet.rules()) {
-        if (!r->matches(query.get())) continue;
+        if (!r->matches(&query)) continue;
         for (const Declaration* d : r->declarations()) result.push_back(d);
     }
     return result;
@@ -148,7 +152,7 @@ TEST(Cascade, IndexedAnswersEqualTheFullWalk) {
         std::vector<std::pair<PropertyId, const char*>> declarations;
         for (unsigned n = next() % 3; n > 0; --n)
             declarations.push_back({static_cast<PropertyId>(next() % 4), value.c_str()});
-        sheet.addRule(rule(selectors, declarations));
+        sheet.addRule(rule(sheet, selectors, declarations));
         // Asking between additions indexes the rules in several batches.
         if (r % 60 == 7) {
             for (const char* query : {"a", "c a b", ""}) {
@@ -162,7 +166,8 @@ TEST(Cascade, IndexedAnswersEqualTheFullWalk) {
         std::vector<const Declaration*> expected = walk(sheet, queries[i]);
         BorrowedDeclarationList got = sheet.collectDeclarations(queries[i]);
         EXPECT_EQ(got, expected) << "row " << i << " [" << queries[i] << "]";
-        ComputedStyle reference(queries[i]);
+        Arena arena;
+        ComputedStyle reference(arena, queries[i]);
         for (const Declaration* d : expected) reference.setValue(d->propertyId(), d->valueText());
         EXPECT_EQ(sheet.computeStyle(queries[i]).properties(), reference.properties())
             << "row " << i << " [" << queries[i] << "]";
@@ -173,7 +178,7 @@ TEST(Cascade, IndexedAnswersEqualTheFullWalk) {
 // whose selectors can match it.
 class CountingSelector final : public SimpleSelector {
   public:
-    CountingSelector(std::string name, int* calls) : SimpleSelector(std::move(name)), calls_(calls) {}
+    CountingSelector(std::string_view name, int* calls) : SimpleSelector(name), calls_(calls) {}
     bool matches(const Selector* query) const override {
         ++*calls_;
         return SimpleSelector::matches(query);
@@ -187,12 +192,14 @@ TEST(Cascade, ARequestTouchesOnlyRulesThatCanMatch) {
     int calls = 0;
     StyleSheet sheet;
     const int rules = 2000;
+    const ModelFactory factory(sheet.arena());
     for (int i = 0; i < rules; ++i) {
-        auto selectors = factory().createSelectorList();
-        selectors->append(std::make_unique<CountingSelector>("s" + std::to_string(i), &calls));
-        auto declarations = factory().createDeclarationList();
-        declarations->append(factory().createDeclaration(24, "red"));
-        sheet.addRule(factory().createRule(selectors, declarations));
+        auto selectors = factory.createSelectorList();
+        const std::string name = "s" + std::to_string(i);
+        selectors->append(sheet.arena().make<CountingSelector>(sheet.arena().copyText(name), &calls));
+        auto declarations = factory.createDeclarationList();
+        declarations->append(factory.createDeclaration(24, "red"));
+        sheet.addRule(factory.createRule(selectors, declarations));
     }
     for (int i = 0; i < rules; ++i) {
         const std::string name = "s" + std::to_string(i);
@@ -200,50 +207,6 @@ TEST(Cascade, ARequestTouchesOnlyRulesThatCanMatch) {
         EXPECT_EQ(sheet.collectDeclarations(name).size(), 1u);
     }
     EXPECT_EQ(calls, 2 * rules);
-}
-
-// Records the order in which probes are destroyed.
-using Log = std::vector<std::string>;
-
-class ProbeDeclaration final : public Declaration {
-  public:
-    ProbeDeclaration(const char* tag, Log* log) : Declaration(24, tag), log_(log) {}
-    ~ProbeDeclaration() override { log_->push_back(valueText()); }
-
-  private:
-    Log* log_;
-};
-
-class ProbeSelector final : public SimpleSelector {
-  public:
-    ProbeSelector(const char* tag, Log* log) : SimpleSelector(tag), log_(log) {}
-    ~ProbeSelector() override { log_->push_back(name()); }
-
-  private:
-    Log* log_;
-};
-
-TEST(Destruction, RulesLastToFirstDeclarationsBeforeSelectors) {
-    Log log;
-    {
-        StyleSheet sheet;
-        for (const std::string r : {"1", "2"}) {
-            // Selectors: s<r>, then the contextual c<r> l<r>; declarations d<r>a, d<r>b.
-            auto leading = factory().createSelectorList();
-            leading->append(std::make_unique<ProbeSelector>(("c" + r).c_str(), &log));
-            std::unique_ptr<Selector> last = std::make_unique<ProbeSelector>(("l" + r).c_str(), &log);
-            auto selectors = factory().createSelectorList();
-            selectors->append(std::make_unique<ProbeSelector>(("s" + r).c_str(), &log));
-            selectors->append(factory().createContextualSelector(leading, last));
-            auto declarations = factory().createDeclarationList();
-            declarations->append(std::make_unique<ProbeDeclaration>(("d" + r + "a").c_str(), &log));
-            declarations->append(std::make_unique<ProbeDeclaration>(("d" + r + "b").c_str(), &log));
-            sheet.addRule(factory().createRule(selectors, declarations));
-        }
-        EXPECT_EQ(sheet.computeStyle("l1").getValueText(24), "d1b");
-        EXPECT_TRUE(log.empty());
-    }
-    EXPECT_EQ(log, (Log{"d2b", "d2a", "l2", "c2", "s2", "d1b", "d1a", "l1", "c1", "s1"}));
 }
 
 }  // namespace

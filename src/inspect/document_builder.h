@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "hostformats/hostrecords.h"
 #include "platform/win32.h"
 
-namespace cssfilter::test {
+namespace cssfilter {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -26,10 +27,14 @@ class StyleRecordBuilder {
     StyleRecordBuilder& i16(std::size_t offset, std::int16_t value);
     StyleRecordBuilder& u32(std::size_t offset, std::uint32_t value);
 
+    // The UTF-16 name after the fixed part, with its terminator.
+    StyleRecordBuilder& name(const std::u16string& name);
     StyleRecordBuilder& kind(std::uint16_t styleKind);
     StyleRecordBuilder& baseStyle(std::int16_t position);
-    // ANSI face name (at most 32 bytes, no terminator at 32) and its UTF-16 twin.
+    // ANSI face name (at most 32 bytes, no terminator at 32) and its UTF-16
+    // twin, by default the ANSI bytes widened one to one.
     StyleRecordBuilder& faceName(const std::string& ansi);
+    StyleRecordBuilder& faceName(const std::string& ansi, const std::u16string& twin);
     StyleRecordBuilder& charMask(std::uint32_t mask);
     StyleRecordBuilder& paraMask(std::uint32_t mask);
     // Raw name bytes after the fixed part (replaces the UTF-16 name).
@@ -65,8 +70,11 @@ class DocumentBuilder {
     DocumentBuilder& fixedCount(std::uint16_t value);      // default: number of fixed entries
     DocumentBuilder& fixedOffset(std::uint32_t value);     // default: where the entries start
 
-    // A named section; without any, the document gets one called "Text".
-    DocumentBuilder& namedSection(const std::u16string& name, Bytes data = {}, std::uint16_t type = 2);
+    // A named section; without any, the document gets one called "Text"
+    // unless noSections() asked for none.
+    DocumentBuilder& namedSection(const std::u16string& name, Bytes data = {},
+                                  std::uint16_t type = namedSection::requiredType);
+    DocumentBuilder& noSections();
     // A fixed entry with `data` after its 36-byte header; switches the
     // document to the fixed-entry layout.
     DocumentBuilder& fixedEntry(Bytes data = {});
@@ -84,6 +92,8 @@ class DocumentBuilder {
     // Bytes appended after the last record.
     DocumentBuilder& trailer(Bytes bytes);
 
+    // Throws std::invalid_argument when the table header is shorter than
+    // its own fields (H below 34 with no areas).
     Bytes bytes() const;
     // Offset of the style table chunk in bytes().
     std::size_t styleTableOffset() const;
@@ -97,6 +107,7 @@ class DocumentBuilder {
     std::optional<std::uint16_t> sectionCount_, fixedCount_;
     std::optional<std::uint32_t> sectionsOffset_, fixedOffset_;
     std::vector<Bytes> sections_;
+    bool noSections_ = false;
     std::vector<Bytes> fixedEntries_;
     std::uint16_t headerLength_ = 34, areaA_ = 0, areaB_ = 0;
     std::optional<std::uint32_t> chunkLength_;
@@ -121,4 +132,4 @@ class GlobalBlock {
     HGLOBAL handle_ = nullptr;
 };
 
-}  // namespace cssfilter::test
+}  // namespace cssfilter

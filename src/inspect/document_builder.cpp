@@ -1,4 +1,4 @@
-#include "support/document_builder.h"
+#include "inspect/document_builder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 
 #include "hostformats/hostrecords.h"
 
-namespace cssfilter::test {
+namespace cssfilter {
 
 namespace {
 void appendU16(Bytes& out, std::uint16_t v) {
@@ -48,6 +48,10 @@ StyleRecordBuilder& StyleRecordBuilder::u32(std::size_t offset, std::uint32_t va
     writeU32(fixed_.data(), offset, value);
     return *this;
 }
+StyleRecordBuilder& StyleRecordBuilder::name(const std::u16string& name) {
+    name_ = utf16Bytes(name, true);
+    return *this;
+}
 StyleRecordBuilder& StyleRecordBuilder::kind(std::uint16_t styleKind) {
     return u16(rec::styleKind, styleKind);
 }
@@ -62,13 +66,20 @@ StyleRecordBuilder& StyleRecordBuilder::paraMask(std::uint32_t mask) {
 }
 
 StyleRecordBuilder& StyleRecordBuilder::faceName(const std::string& ansi) {
+    std::u16string twin;
+    for (std::size_t i = 0; i < std::min(ansi.size(), rec::faceNameBytes); ++i)
+        twin += static_cast<char16_t>(static_cast<std::uint8_t>(ansi[i]));
+    return faceName(ansi, twin);
+}
+
+StyleRecordBuilder& StyleRecordBuilder::faceName(const std::string& ansi, const std::u16string& twin) {
     std::fill_n(fixed_.begin() + rec::faceName, rec::faceNameBytes, 0);
     std::fill_n(fixed_.begin() + rec::faceNameW, rec::faceNameWBytes, 0);
     const std::size_t n = std::min(ansi.size(), rec::faceNameBytes);
-    for (std::size_t i = 0; i < n; ++i) {
-        fixed_[rec::faceName + i] = static_cast<std::uint8_t>(ansi[i]);
-        writeU16(fixed_.data(), rec::faceNameW + 2 * i, static_cast<std::uint8_t>(ansi[i]));
-    }
+    for (std::size_t i = 0; i < n; ++i) fixed_[rec::faceName + i] = static_cast<std::uint8_t>(ansi[i]);
+    const std::size_t units = std::min(twin.size(), rec::faceNameWBytes / 2);
+    for (std::size_t i = 0; i < units; ++i)
+        writeU16(fixed_.data(), rec::faceNameW + 2 * i, static_cast<std::uint16_t>(twin[i]));
     return *this;
 }
 
@@ -143,6 +154,11 @@ DocumentBuilder& DocumentBuilder::namedSection(const std::u16string& name, Bytes
     return *this;
 }
 
+DocumentBuilder& DocumentBuilder::noSections() {
+    noSections_ = true;
+    return *this;
+}
+
 DocumentBuilder& DocumentBuilder::fixedEntry(Bytes data) {
     Bytes chunk(fixedEntry::headerSize, 0);
     writeU32(chunk.data(), fixedEntry::dataLength, static_cast<std::uint32_t>(data.size()));
@@ -184,7 +200,7 @@ Bytes DocumentBuilder::chunksBeforeTable() const {
         for (const Bytes& entry : fixedEntries_) out.insert(out.end(), entry.begin(), entry.end());
         return out;
     }
-    if (sections_.empty()) {
+    if (sections_.empty() && !noSections_) {
         DocumentBuilder plain;
         plain.namedSection(u"Text");
         return plain.sections_.front();
@@ -219,7 +235,7 @@ Bytes DocumentBuilder::bytes() const {
     const std::size_t recordsAt = styleTable::headerLength + headerLength_ + areaA_ + areaB_;
     // The table header's own fields end at offset 42, so H is at least 34.
     if (recordsAt < styleTable::styleCount + 2)
-        throw std::logic_error("style table header shorter than 34 bytes");
+        throw std::invalid_argument("the table header needs at least 34 bytes");
     // The areas and the unread header bytes hold a filler that no reader uses.
     Bytes table(recordsAt, 0xEE);
     writeU32(table.data(), 0, 0);
@@ -258,4 +274,4 @@ Bytes GlobalBlock::contents() const {
     return out;
 }
 
-}  // namespace cssfilter::test
+}  // namespace cssfilter
