@@ -23,8 +23,8 @@ static unsigned long readU16(const unsigned char* p, unsigned long offset) {
 }
 
 static unsigned long readU32(const unsigned char* p, unsigned long offset) {
-    return (unsigned long)p[offset] | ((unsigned long)p[offset + 1] << 8) | ((unsigned long)p[offset + 2] << 16) |
-           ((unsigned long)p[offset + 3] << 24);
+    return (unsigned long)p[offset] | ((unsigned long)p[offset + 1] << 8) |
+           ((unsigned long)p[offset + 2] << 16) | ((unsigned long)p[offset + 3] << 24);
 }
 
 static long readI32(const unsigned char* p, unsigned long offset) {
@@ -34,15 +34,24 @@ static long readI32(const unsigned char* p, unsigned long offset) {
 
 static const char* errorName(int code) {
     switch (code) {
-    case CSSF_OK: return "Ok";
-    case CSSF_BAD_INPUT: return "BadInput";
-    case CSSF_OUT_OF_MEMORY: return "OutOfMemory";
-    case CSSF_OUTPUT_FAILED: return "OutputFailed";
-    case CSSF_NOT_SUPPORTED: return "NotSupported";
-    case CSSF_BAD_ARGUMENTS: return "BadArguments";
-    case CSSF_NEWER_FORMAT: return "NewerFormat";
-    case CSSF_BAD_STYLE_NAME: return "BadStyleName";
-    default: return "unknown";
+        case CSSF_OK:
+            return "Ok";
+        case CSSF_BAD_INPUT:
+            return "BadInput";
+        case CSSF_OUT_OF_MEMORY:
+            return "OutOfMemory";
+        case CSSF_OUTPUT_FAILED:
+            return "OutputFailed";
+        case CSSF_NOT_SUPPORTED:
+            return "NotSupported";
+        case CSSF_BAD_ARGUMENTS:
+            return "BadArguments";
+        case CSSF_NEWER_FORMAT:
+            return "NewerFormat";
+        case CSSF_BAD_STYLE_NAME:
+            return "BadStyleName";
+        default:
+            return "unknown";
     }
 }
 
@@ -154,18 +163,30 @@ static void printName(const unsigned char* name, unsigned long bytes) {
 
 static const char* blockName(unsigned long code) {
     switch (code) {
-    case CSSF_BLOCK_DISPLAY: return "display";
-    case CSSF_BLOCK_RELATIVE_FONT_SIZE: return "relative-font-size";
-    case CSSF_BLOCK_MARGIN_ALL: return "margin-all";
-    case CSSF_BLOCK_MARGIN_LEFT: return "margin-left";
-    case CSSF_BLOCK_MARGIN_TOP: return "margin-top";
-    case CSSF_BLOCK_MARGIN_RIGHT: return "margin-right";
-    case CSSF_BLOCK_MARGIN_BOTTOM: return "margin-bottom";
-    case CSSF_BLOCK_WHITE_SPACE: return "white-space";
-    case CSSF_BLOCK_WIDTH: return "width";
-    case CSSF_BLOCK_CONTEXTUAL: return "contextual";
-    case CSSF_BLOCK_FIRST_LINE_INDENT: return "first-line-indent";
-    default: return "unknown";
+        case CSSF_BLOCK_DISPLAY:
+            return "display";
+        case CSSF_BLOCK_RELATIVE_FONT_SIZE:
+            return "relative-font-size";
+        case CSSF_BLOCK_MARGIN_ALL:
+            return "margin-all";
+        case CSSF_BLOCK_MARGIN_LEFT:
+            return "margin-left";
+        case CSSF_BLOCK_MARGIN_TOP:
+            return "margin-top";
+        case CSSF_BLOCK_MARGIN_RIGHT:
+            return "margin-right";
+        case CSSF_BLOCK_MARGIN_BOTTOM:
+            return "margin-bottom";
+        case CSSF_BLOCK_WHITE_SPACE:
+            return "white-space";
+        case CSSF_BLOCK_WIDTH:
+            return "width";
+        case CSSF_BLOCK_CONTEXTUAL:
+            return "contextual";
+        case CSSF_BLOCK_FIRST_LINE_INDENT:
+            return "first-line-indent";
+        default:
+            return "unknown";
     }
 }
 
@@ -184,13 +205,15 @@ static int printBlocks(const unsigned char* record, unsigned long at, unsigned l
                readU32(block, CSSF_EXT_ARGUMENT3));
         if (code == CSSF_BLOCK_DISPLAY && size == CSSF_BOX_BLOCK_SIZE) {
             const unsigned char* box = block + CSSF_EXT_PAYLOAD;
-            printf("\n    box borders %lu %lu %lu %lu paddings %lu %lu %lu %lu background 0x%08lx valign %u mask 0x%03lx",
-                   readU16(box, CSSF_BOX_BORDER_LEFT), readU16(box, CSSF_BOX_BORDER_TOP),
-                   readU16(box, CSSF_BOX_BORDER_RIGHT), readU16(box, CSSF_BOX_BORDER_BOTTOM),
-                   readU16(box, CSSF_BOX_PADDING_LEFT), readU16(box, CSSF_BOX_PADDING_TOP),
-                   readU16(box, CSSF_BOX_PADDING_RIGHT), readU16(box, CSSF_BOX_PADDING_BOTTOM),
-                   readU32(box, CSSF_BOX_BACKGROUND), (unsigned)box[CSSF_BOX_VERTICAL_ALIGN],
-                   readU32(box, CSSF_BOX_MASK));
+            printf(
+                "\n    box borders %lu %lu %lu %lu paddings %lu %lu %lu %lu background 0x%08lx valign %u "
+                "mask 0x%03lx",
+                readU16(box, CSSF_BOX_BORDER_LEFT), readU16(box, CSSF_BOX_BORDER_TOP),
+                readU16(box, CSSF_BOX_BORDER_RIGHT), readU16(box, CSSF_BOX_BORDER_BOTTOM),
+                readU16(box, CSSF_BOX_PADDING_LEFT), readU16(box, CSSF_BOX_PADDING_TOP),
+                readU16(box, CSSF_BOX_PADDING_RIGHT), readU16(box, CSSF_BOX_PADDING_BOTTOM),
+                readU32(box, CSSF_BOX_BACKGROUND), (unsigned)box[CSSF_BOX_VERTICAL_ALIGN],
+                readU32(box, CSSF_BOX_MASK));
         } else if (size == CSSF_NUMBER_BLOCK_SIZE) {
             printf(" value %ld", readI32(block, CSSF_EXT_PAYLOAD));
         }
@@ -220,8 +243,9 @@ static int printStyleBlock(const unsigned char* block, unsigned long blockSize) 
         if (size > used - at || size < CSSF_REC_FIXED_SIZE + nameSize) return 0;
         printf("record %lu: ", n);
         printName(record + CSSF_REC_NAME, nameSize);
-        printf(" kind %lu recordSize %lu charMask 0x%03lx paraMask 0x%05lx\n", readU16(record, CSSF_REC_STYLE_KIND),
-               size, readU32(record, CSSF_REC_CHAR_MASK), readU32(record, CSSF_REC_PARA_MASK));
+        printf(" kind %lu recordSize %lu charMask 0x%03lx paraMask 0x%05lx\n",
+               readU16(record, CSSF_REC_STYLE_KIND), size, readU32(record, CSSF_REC_CHAR_MASK),
+               readU32(record, CSSF_REC_PARA_MASK));
         if (!printBlocks(record, CSSF_REC_NAME + nameSize, size)) return 0;
         at += size;
     }

@@ -39,8 +39,8 @@ int main(void) {
     }
     if (fixed->dwFileVersionMS != MAKELONG(CSSF_EXPECT_MINOR, CSSF_EXPECT_MAJOR) ||
         fixed->dwFileVersionLS != MAKELONG(0, CSSF_EXPECT_PATCH) ||
-        fixed->dwProductVersionMS != fixed->dwFileVersionMS || fixed->dwProductVersionLS != fixed->dwFileVersionLS ||
-        fixed->dwFileType != VFT_DLL) {
+        fixed->dwProductVersionMS != fixed->dwFileVersionMS ||
+        fixed->dwProductVersionLS != fixed->dwFileVersionLS || fixed->dwFileType != VFT_DLL) {
         printf("fixed file info %08lx.%08lx type %lu does not match\n", (unsigned long)fixed->dwFileVersionMS,
                (unsigned long)fixed->dwFileVersionLS, (unsigned long)fixed->dwFileType);
         ok = 0;
