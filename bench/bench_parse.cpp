@@ -29,8 +29,7 @@ void parseText(benchmark::State& state, const std::string* text) {
 void scanText(benchmark::State& state, const std::string* text) {
     std::size_t tokens = 0;
     for (auto _ : state) {
-        ParsePool pool;
-        Scanner scanner(pool, nullptr);
+        Scanner scanner(nullptr);
         tokens = 0;
         if (scanner.setInput(text->c_str())) {
             while (scanner.nextToken() != 0) ++tokens;

@@ -33,7 +33,7 @@ ParseActions::ParseActions(StyleSheet& styleSheet, ParsePool& pool, ParseObserve
       pool_(pool),
       observer_(observer),
       itemEnd_(styleSheet.arena().mark()),
-      scanner_(pool, this) {
+      scanner_(this) {
     pending_.reserve(kPendingRoom);
     if (observer_ != nullptr) {
         scanner_.listen(observer_->scanListener());
@@ -144,7 +144,7 @@ void* ParseActions::declaration(void* name, void* valueText) {
 }
 
 void* ParseActions::tokenLonghand(PropertyId property) {
-    addLonghand(property, scanner_.tokenText());
+    addLonghand(property, text(tokenText()));
     return nullptr;
 }
 

@@ -25,16 +25,6 @@ void* ParsePool::allocate(std::size_t size) {
     return block;
 }
 
-void* ParsePool::reallocate(void* block, std::size_t size) {
-    if (block == nullptr) return allocate(size);
-    const auto found = std::find(blocks_.begin(), blocks_.end(), block);
-    if (found == blocks_.end() || size == 0) throw std::bad_alloc();
-    void* moved = std::realloc(block, size);
-    if (moved == nullptr) throw std::bad_alloc();
-    *found = moved;
-    return moved;
-}
-
 char* ParsePool::duplicate(const char* text) {
     if (text == nullptr) return nullptr;
     const std::size_t size = std::strlen(text) + 1;

@@ -1,5 +1,4 @@
-// ParsePool: the registry of the heap blocks one parse allocates (the
-// scanner's buffer, grown for a long token, and its state record, grown
+// ParsePool: the registry of the heap blocks one parse allocates (grown
 // parser stacks), and the store of the parse's value texts. It is made per
 // parse and frees whatever is still registered, and every text, when it is
 // destroyed, so repeated imports keep memory flat. The texts only carry token
@@ -28,12 +27,6 @@ class ParsePool {
     // A registered block of `size` bytes; null for size 0. Throws
     // std::bad_alloc when the heap refuses (nothing is registered then).
     void* allocate(std::size_t size);
-    // The registered `block` (null: a new one, as allocate) moved to a block
-    // of `size` bytes that keeps its first bytes, and registered in its
-    // place. Throws std::bad_alloc when the heap refuses; the old block then
-    // stays as it was, still registered. A block the pool does not hold, or
-    // size 0, also throws (nothing is freed then).
-    void* reallocate(void* block, std::size_t size);
     // A registered copy of the NUL-terminated text, NUL included; null for
     // null. Throws std::bad_alloc when the heap refuses.
     char* duplicate(const char* text);

@@ -1,57 +1,108 @@
-// Scanner: the reentrant tokenizer generated from scanner.l, wrapped so that
-// its buffer and state record come from a ParsePool and its failures never
-// leave it. One Scanner serves one parse.
+// Scanner: breaks the import's NUL-terminated 8-bit CSS text into the tokens
+// of grammar.y. The rules are scanner.re, from which re2c generates a
+// direct-coded DFA. The scanner reads the text where it lies, up to its NUL:
+// no copy of the input, no buffer, no limit on a token's length, no
+// allocation. Its state is its own, so one Scanner serves one parse and
+// parses never share one.
 #pragma once
 
 #include <cstddef>
-#include <string>
-#include <vector>
-
-#include "cssread/scan_state.h"
 
 namespace cssfilter {
 
-class ParsePool;
+// Told each time the scanner reaches the end of its input.
+class EndOfInputHook {
+  public:
+    virtual void endOfInput() = 0;
+
+  protected:
+    ~EndOfInputHook() = default;
+};
+
+// Told of what the scanner skips without making a token, with offsets into
+// its input: diagnostics only, the scan is the same with or without one.
+class ScanListener {
+  public:
+    // An unmatched byte at `offset`, skipped.
+    virtual void unmatchedByte(std::size_t offset, char byte) = 0;
+    // An unknown at-rule skipped from `start` up to (not including) `end`:
+    // its ";" or closing "}", or the end of the input.
+    virtual void atRuleSkipped(std::size_t start, std::size_t end) = 0;
+
+  protected:
+    ~ScanListener() = default;
+};
+
+// The scanning contexts, one re2c condition each, in re2c's numbering
+// (scanner.re says what each one means and checks the numbers).
+enum class ScanContext {
+    AfterIdentifier,
+    TopLevel,
+    InComment,
+    SkipAtRule,
+    BackgroundValue,
+    BorderValue,
+    FontSizeValue,
+    FontValue,
+    GenericValue,
+    LineHeightValue,
+    ListStyleValue,
+    PropertyName,
+};
 
 class Scanner {
   public:
     // The hook (may be null) is told at every end of input.
-    Scanner(ParsePool& pool, EndOfInputHook* hook);
+    explicit Scanner(EndOfInputHook* hook) : hook_(hook) {}
     Scanner(const Scanner&) = delete;
     Scanner& operator=(const Scanner&) = delete;
-    ~Scanner();
 
-    // Copies the NUL-terminated text (null counts as empty) without its NUL
-    // and starts a fresh scan over it: context TopLevel, empty buffer. True
-    // when the copy holds at least one byte.
+    // Starts a fresh scan (context TopLevel) over the NUL-terminated text,
+    // which must stay unchanged and alive while it is scanned; null counts as
+    // empty. True when the text holds at least one byte before its NUL.
     bool setInput(const char* text);
 
     // Scans the next token: its kind (a character code or a TOK_ value of
-    // grammar_parse.h), 0 at the end of the input and on every later call;
-    // each end runs the end-of-input hook. The buffer grows for a token
-    // longer than it, so a token of any length is read. Throws std::bad_alloc
-    // when the buffer cannot be allocated or grown; the scan is over then.
+    // grammar_parse.h), 0 at the NUL and on every later call; each end runs
+    // the end-of-input hook and returns the context to TopLevel. Never fails.
     int nextToken();
-    // The NUL-terminated text of the token just returned; valid until the
-    // next call of nextToken.
-    const char* tokenText() const;
-    // The length of that text.
-    std::size_t tokenLength() const;
+    // The token just returned: its first byte inside the input and its
+    // length. The text is not NUL-terminated; whoever keeps it copies it.
+    // At the end of the input: the NUL, length 0.
+    const char* tokenText() const { return reinterpret_cast<const char*>(token_); }
+    std::size_t tokenLength() const { return static_cast<std::size_t>(cursor_ - token_); }
+    // The context the next token is scanned in.
+    ScanContext context() const { return context_; }
 
-    // Diagnostics: offsets into the input of the first byte of the token just
-    // returned and of the byte after it; both the input's length at its end.
-    // Cheap, but only ever asked for by an observer.
-    std::size_t tokenStart() const;
-    std::size_t tokenEnd() const;
+    // Diagnostics: offsets into the input of the token's first byte and of
+    // the byte after it; both the input's length at its end.
+    std::size_t tokenStart() const { return static_cast<std::size_t>(token_ - text_); }
+    std::size_t tokenEnd() const { return static_cast<std::size_t>(cursor_ - text_); }
     // Diagnostics: `listener` (may be null) is told of skipped bytes and
     // unknown at-rules.
-    void listen(ScanListener* listener) { state_.listener = listener; }
+    void listen(ScanListener* listener) { listener_ = listener; }
 
   private:
-    void destroyScanner();
+    // What the rules of scanner.re call besides returning a token.
+    void openComment();
+    void unmatchedByte();
+    void startAtRule();
+    void openSkippedBlock();
+    bool closeSkippedBlock();
+    void endAtRule(const unsigned char* end);
+    int endOfInput();
 
-    ScanState state_;
-    void* scanner_ = nullptr;  // flex's yyscan_t
+    static const unsigned char* emptyText() { return reinterpret_cast<const unsigned char*>(""); }
+
+    EndOfInputHook* hook_;
+    ScanListener* listener_ = nullptr;
+    const unsigned char* text_ = emptyText();
+    const unsigned char* token_ = text_;   // first byte of the last match
+    const unsigned char* cursor_ = text_;  // the byte after it
+    ScanContext context_ = ScanContext::TopLevel;
+    ScanContext commentReturn_ = ScanContext::TopLevel;  // the context a comment resumes
+    int skipDepth_ = 0;                                  // braces open in a skipped at-rule; saturates
+    std::size_t skipStart_ = 0;                          // offset of the skipped at-rule's "@"
 };
 
 // The grammar's name of a token kind: "IDENT", "';'", "end of file", ...

@@ -5,8 +5,8 @@
 namespace cssfilter {
 
 int parseStyleSheet(const char* text, StyleSheet& styleSheet, ParseObserver* observer) {
-    // Declared in this order so that the scanner and the pending list go
-    // before the blocks and texts of the pool.
+    // Declared in this order so that the pending list goes before the blocks
+    // and texts of the pool.
     ParsePool pool;
     ParseActions actions(styleSheet, pool, observer);
     if (!actions.scanner().setInput(text)) return -1;

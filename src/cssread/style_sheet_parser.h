@@ -15,8 +15,7 @@ namespace cssfilter {
 // they occur in. On failure the sheet keeps what was added before it. The
 // model lies in the sheet's arena (a dropped rule gives its memory back
 // there); everything else the parse allocated is released before it returns.
-// std::bad_alloc (the scanner's buffer or anything else) propagates. The
-// observer (tests) may be null.
+// std::bad_alloc propagates. The observer (tests) may be null.
 int parseStyleSheet(const char* text, StyleSheet& styleSheet, ParseObserver* observer = nullptr);
 
 }  // namespace cssfilter

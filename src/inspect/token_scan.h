@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "cssread/scanner.h"
+
 namespace cssfilter {
 
 class ScanListener;

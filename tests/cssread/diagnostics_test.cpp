@@ -51,10 +51,9 @@ TEST(Diagnostics, OffsetsOfEachReport) {
         std::string input;
         std::string log;
     };
-    // A comment that makes the later offsets cross the first 8,192-byte
-    // piece the scanner reads.
+    // Offsets far into the text: after a long comment, and around a long
+    // token.
     const std::string longComment = "/*" + std::string(9000, 'c') + "*/";
-    // A token that makes the scanner's buffer grow, and bytes after it.
     const std::string longValue = std::string(40000, 'v');
     const Case cases[] = {
         // the ruleset's item is reduced with its "}" as the current token

@@ -61,26 +61,6 @@ TEST(ParsePool, ReleaseAllEmptiesThePoolAndItStaysUsable) {
     EXPECT_EQ(pool.blockCount(), 1u);
 }  // the destructor frees the last block (the leak checker of the native build watches)
 
-// A grown block keeps its bytes and its registration (release frees it, the
-// leak checker sees the old one gone); a block not registered is refused and
-// left alone.
-TEST(ParsePool, ReallocateMovesTheRegistration) {
-    ParsePool pool;
-    void* first = pool.allocate(8);
-    char* block = static_cast<char*>(pool.reallocate(nullptr, 4));
-    ASSERT_NE(block, nullptr);
-    std::memcpy(block, "abc", 4);
-    block = static_cast<char*>(pool.reallocate(block, 1 << 20));
-    EXPECT_STREQ(block, "abc");
-    EXPECT_EQ(pool.blockCount(), 2u);
-    char notRegistered[8] = "xyz";
-    EXPECT_THROW(pool.reallocate(notRegistered, 16), std::bad_alloc);
-    EXPECT_STREQ(notRegistered, "xyz");
-    pool.release(block);
-    EXPECT_EQ(pool.blockCount(), 1u);
-    pool.release(first);
-}
-
 // Texts of every length up to beyond a chunk, each checked after all were
 // made: none overlaps another, each ends in its NUL, and none is a registered
 // block (release ignores it; the leak checker sees the text chunks freed).

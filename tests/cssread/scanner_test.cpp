@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "inspect/token_scan.h"
+#include "support/test_system.h"
 
 namespace cssfilter {
 namespace {
@@ -246,6 +248,61 @@ TEST(Scanner, UnmatchedBytesReachOnlyTheListener) {
         SkippedBytes skipped;
         tokens(cases[i].input, &skipped);
         EXPECT_EQ(skipped.bytes, cases[i].expected) << "row " << i << ": input «" << cases[i].input << "»";
+    }
+}
+
+// Counts the ends of input the scanner reports.
+class EndCount final : public EndOfInputHook {
+  public:
+    void endOfInput() override { ++ends; }
+    int ends = 0;
+};
+
+// The scanner reads the caller's text where it lies and never past its NUL:
+// each text below ends on the last readable byte before a page without
+// access, in the middle of what a longer rule was still looking for (a unit
+// end, a string's or url's close, the rest of a keyword, a comment's end),
+// so a read beyond the NUL faults. Every token's text lies inside the text,
+// and the end repeats as often as it is asked for.
+TEST(Scanner, ReadsTheTextInPlaceAndNeverPastItsNul) {
+    const Case cases[] = {
+        {"{x:12pt", "{ | IDENT x | : | IDENT 12p | IDENT t"},
+        {"{x:1.", "{ | IDENT x | : | NUMBER 1"},
+        {"{x:-.5e", "{ | IDENT x | : | NUMBER -.5 | IDENT e"},
+        {"{x:'ab\\", "{ | IDENT x | : | IDENT ab"},
+        {"{x:url( a b", "{ | IDENT x | : | IDENT url | IDENT ( | IDENT a | IDENT b"},
+        {"{x:rgb(1, 2", "{ | IDENT x | : | IDENT rgb | IDENT ( | NUMBER 1 | , | NUMBER 2"},
+        {"{x:#abcd", "{ | IDENT x | : | HEXCOLOR #abc | IDENT d"},
+        {"{x:a !  imp", "{ | IDENT x | : | IDENT a | IDENT imp"},
+        {"{font:x/1e", "{ | FONT font | : | IDENT x | / | NUMBER 1 | IDENT e"},
+        {"a:lin", "IDENT a | IDENT lin"},
+        {"<!-", ""},
+        {"a\\", "IDENT a"},
+        {"/* x *", ""},
+        {"@media { a", ""},
+        {"@media 'x", ""},
+    };
+    char* const readableEnd = static_cast<char*>(test::pageBeforeNoAccess()) + 4096;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::size_t size = std::strlen(cases[i].input) + 1;
+        char* const text = readableEnd - size;
+        std::memcpy(text, cases[i].input, size);
+        EXPECT_EQ(tokens(text), cases[i].expected) << "row " << i << ": input «" << cases[i].input << "»";
+
+        EndCount count;
+        Scanner scanner(&count);
+        ASSERT_TRUE(scanner.setInput(text));
+        while (scanner.nextToken() != 0) {
+            EXPECT_EQ(scanner.tokenText(), text + scanner.tokenStart()) << "row " << i;
+            EXPECT_EQ(scanner.tokenEnd() - scanner.tokenStart(), scanner.tokenLength()) << "row " << i;
+            EXPECT_LT(scanner.tokenStart(), size - 1) << "row " << i;
+        }
+        EXPECT_EQ(scanner.nextToken(), 0) << "row " << i;
+        EXPECT_EQ(scanner.nextToken(), 0) << "row " << i;
+        EXPECT_EQ(count.ends, 3) << "row " << i;
+        EXPECT_EQ(scanner.tokenStart(), size - 1) << "row " << i;
+        EXPECT_EQ(scanner.tokenLength(), 0u) << "row " << i;
+        EXPECT_EQ(scanner.context(), ScanContext::TopLevel) << "row " << i;
     }
 }
 

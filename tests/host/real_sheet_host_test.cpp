@@ -1,5 +1,5 @@
 // Import, through the exports alone, of what real style sheets carry: tokens
-// far longer than the scanner's first buffer, code-page characters from 0x80
+// of tens of thousands of bytes and more, code-page characters from 0x80
 // in names and strings (8-bit, and converted from UTF-16), and bytes that no
 // rule matches, none of which the filter writes to a standard stream.
 #include <gtest/gtest.h>
