@@ -1,6 +1,7 @@
 // Borders, padding and the table box: the per-side collectors over the
 // collected declarations, and the 32-byte box payload of table-like styles.
 #include <array>
+#include <iterator>
 
 #include "import/record_conversion.h"
 #include "import/value_reading.h"
@@ -10,41 +11,47 @@
 namespace cssfilter {
 namespace {
 
+// Where each side lands, one row per side in the order of Side: its
+// borderFlags bit, and its border and padding fields and mask bits in the box
+// payload.
+struct SideFields {
+    Side side;
+    std::uint16_t borderFlag;
+    std::size_t boxBorder;
+    std::uint32_t boxBorderBit;
+    std::size_t boxPadding;
+    std::uint32_t boxPaddingBit;
+};
+constexpr SideFields kSides[] = {
+    {kLeft, borderBit::left, CSSF_BOX_BORDER_LEFT, CSSF_BOXM_BORDER_LEFT, CSSF_BOX_PADDING_LEFT,
+     CSSF_BOXM_PADDING_LEFT},
+    {kTop, borderBit::top, CSSF_BOX_BORDER_TOP, CSSF_BOXM_BORDER_TOP, CSSF_BOX_PADDING_TOP,
+     CSSF_BOXM_PADDING_TOP},
+    {kRight, borderBit::right, CSSF_BOX_BORDER_RIGHT, CSSF_BOXM_BORDER_RIGHT, CSSF_BOX_PADDING_RIGHT,
+     CSSF_BOXM_PADDING_RIGHT},
+    {kBottom, borderBit::bottom, CSSF_BOX_BORDER_BOTTOM, CSSF_BOXM_BORDER_BOTTOM, CSSF_BOX_PADDING_BOTTOM,
+     CSSF_BOXM_PADDING_BOTTOM},
+};
+constexpr bool sidesInOrder() {
+    if (std::size(kSides) != kSideCount) return false;
+    for (int side = 0; side < kSideCount; ++side) {
+        if (kSides[side].side != side) return false;
+    }
+    return true;
+}
+static_assert(sidesInOrder(), "kSides is indexed by Side");
+
 // Line styles while collecting borders.
 constexpr int kStyleNotGiven = 0;
 constexpr int kStyleNoLine = 2;
 constexpr int kStyleSingle = 6;
 constexpr int kStyleDouble = 7;
 
-// What a border declaration addresses: its side, and which of width and
-// style it sets.
-struct BorderProperty {
-    PropertyId property;
-    Side side;
-    bool setsWidth;
-    bool setsStyle;
+// One side while collecting: -1 is a width not given.
+struct BorderSide {
+    std::int32_t width = -1;
+    int style = kStyleNotGiven;
 };
-constexpr BorderProperty kBorderProperties[] = {
-    {prop::borderTopStyle, kTop, false, true},
-    {prop::borderRightStyle, kRight, false, true},
-    {prop::borderBottomStyle, kBottom, false, true},
-    {prop::borderLeftStyle, kLeft, false, true},
-    {prop::borderTopWidth, kTop, true, false},
-    {prop::borderRightWidth, kRight, true, false},
-    {prop::borderBottomWidth, kBottom, true, false},
-    {prop::borderLeftWidth, kLeft, true, false},
-    {prop::borderTop, kTop, true, true},
-    {prop::borderRight, kRight, true, true},
-    {prop::borderBottom, kBottom, true, true},
-    {prop::borderLeft, kLeft, true, true},
-};
-
-const BorderProperty* borderPropertyOf(PropertyId id) {
-    for (const BorderProperty& row : kBorderProperties) {
-        if (row.property == id) return &row;
-    }
-    return nullptr;
-}
 
 // Line style of a border-style keyword: a single line for every visible
 // style, a double line for double, no line for none, hidden and the rest.
@@ -68,83 +75,124 @@ int lineStyleOf(std::string_view text) {
     }
 }
 
-constexpr std::uint16_t kSideFlag[kSideCount] = {borderBit::left, borderBit::top, borderBit::right,
-                                                 borderBit::bottom};
+// The whole text read as one length: twips for an absolute unit; a size
+// keyword (medium, ...) is no width at all; em, percentages and anything
+// else are a width without a visible line.
+std::int32_t borderWidthOf(std::string_view text) {
+    const LengthValue length = parseLength(text);
+    if (length.unit == UnitCode::SizeKeyword) return -1;
+    const LengthNumber width = lengthNumber(length, EmScaling::truncateOnly);
+    return width.kind == LengthNumber::twips ? low32(width.number) : 0;
+}
 
-// The side a padding property addresses; false for any other property.
-bool paddingSideOf(PropertyId id, Side& side) {
-    switch (id) {
-        case prop::paddingTop:
-            side = kTop;
-            return true;
-        case prop::paddingRight:
-            side = kRight;
-            return true;
-        case prop::paddingBottom:
-            side = kBottom;
-            return true;
-        case prop::paddingLeft:
-            side = kLeft;
-            return true;
-        default:
-            return false;
+// The three kinds of border declaration; an empty text gives width 1 and no
+// line, each writing only the fields its property sets.
+void borderStyle(BorderSide& side, std::string_view text) {
+    side.style = text.empty() ? kStyleNoLine : lineStyleOf(text);
+}
+void borderWidth(BorderSide& side, std::string_view text) {
+    side.width = text.empty() ? 1 : borderWidthOf(text);
+}
+// A one-side shorthand carries the first term of its value: a length, drawn
+// as a single line.
+void borderShorthand(BorderSide& side, std::string_view text) {
+    side.width = text.empty() ? 1 : borderWidthOf(text);
+    side.style = text.empty() ? kStyleNoLine : kStyleSingle;
+}
+
+struct BorderRow {
+    PropertyId property;
+    Side side;
+    void (*read)(BorderSide&, std::string_view);
+};
+// One row per border property; border-style, border-width and the colours
+// are not read.
+constexpr BorderRow kBorderRows[] = {
+    {prop::borderTopStyle, kTop, borderStyle},       {prop::borderRightStyle, kRight, borderStyle},
+    {prop::borderBottomStyle, kBottom, borderStyle}, {prop::borderLeftStyle, kLeft, borderStyle},
+    {prop::borderTopWidth, kTop, borderWidth},       {prop::borderRightWidth, kRight, borderWidth},
+    {prop::borderBottomWidth, kBottom, borderWidth}, {prop::borderLeftWidth, kLeft, borderWidth},
+    {prop::borderTop, kTop, borderShorthand},        {prop::borderRight, kRight, borderShorthand},
+    {prop::borderBottom, kBottom, borderShorthand},  {prop::borderLeft, kLeft, borderShorthand},
+};
+
+struct PaddingRow {
+    PropertyId property;
+    Side side;
+};
+constexpr PaddingRow kPaddingRows[] = {
+    {prop::paddingTop, kTop},
+    {prop::paddingRight, kRight},
+    {prop::paddingBottom, kBottom},
+    {prop::paddingLeft, kLeft},
+};
+
+template <typename Row, std::size_t N>
+constexpr bool eachPropertyOnce(const Row (&rows)[N]) {
+    for (std::size_t i = 0; i < N; ++i) {
+        for (std::size_t j = i + 1; j < N; ++j) {
+            if (rows[i].property == rows[j].property) return false;
+        }
     }
+    return true;
+}
+static_assert(eachPropertyOnce(kBorderRows), "one row per border property");
+static_assert(eachPropertyOnce(kPaddingRows), "one row per padding property");
+
+template <typename Row, std::size_t N>
+const Row* rowOf(const Row (&rows)[N], PropertyId property) {
+    for (const Row& row : rows) {
+        if (row.property == property) return &row;
+    }
+    return nullptr;
+}
+
+// Resolves the collected sides, left to right to bottom: a visible side has
+// a positive width and a line; the common style is that of the first visible
+// side, or a single line once two differ.
+BorderCollection resolveBorders(std::array<BorderSide, kSideCount> sides) {
+    BorderCollection result;
+    bool haveCommon = false;
+    int common = kStyleNotGiven;
+    for (const SideFields& fields : kSides) {
+        BorderSide& side = sides[fields.side];
+        if (side.width < 0) {
+            side.width = -1;  // a size keyword counts as not given, like a negative length
+            continue;
+        }
+        result.given = true;
+        if (side.width > 0 && side.style == kStyleNoLine) side.width = 0;
+        if (side.width == 0) continue;
+        const std::uint32_t visible = static_cast<std::uint32_t>(side.width);
+        if (!haveCommon) {
+            haveCommon = true;
+            result.minWidth = visible;
+            common = side.style;
+        } else {
+            if (visible < result.minWidth) result.minWidth = visible;
+            if (side.style != common) common = kStyleSingle;
+        }
+        result.sideFlags |= fields.borderFlag;
+    }
+    for (const SideFields& fields : kSides) result.width[fields.side] = sides[fields.side].width;
+    if (result.given) result.sideFlags |= common == kStyleDouble ? borderBit::doubleLine : borderBit::single;
+    return result;
 }
 
 }  // namespace
 
-// An empty text gives width 1 and no line; otherwise a width is the whole
-// text read as one length in twips and a shorthand's style a single line,
-// and a style property's text is its line style. Each declaration writes only
-// the fields its property sets.
 BorderCollection collectBorders(const BorrowedDeclarationList* declarations,
                                 ConversionReadObserver* observer) {
-    BorderCollection result;
-    if (declarations == nullptr) return result;
-
-    std::array<std::int32_t, kSideCount> width{-1, -1, -1, -1};
-    std::array<int, kSideCount> style{kStyleNotGiven, kStyleNotGiven, kStyleNotGiven, kStyleNotGiven};
+    if (declarations == nullptr) return {};
+    std::array<BorderSide, kSideCount> sides{};
     for (const Declaration* declaration : *declarations) {
         if (declaration == nullptr) continue;
-        const BorderProperty* row = borderPropertyOf(declaration->propertyId());
+        const BorderRow* row = rowOf(kBorderRows, declaration->propertyId());
         if (row == nullptr) continue;
         if (observer != nullptr) observer->propertyRead(row->property);
-        const std::string_view text = declaration->valueText();
-        if (text.empty()) {
-            if (row->setsWidth) width[row->side] = 1;
-            if (row->setsStyle) style[row->side] = kStyleNoLine;
-        } else if (row->setsWidth) {
-            width[row->side] = low32(toTwips(parseLength(text)));
-            if (row->setsStyle) style[row->side] = kStyleSingle;
-        } else {
-            style[row->side] = lineStyleOf(text);
-        }
+        row->read(sides[row->side], declaration->valueText());
     }
-
-    bool haveCommon = false;
-    int common = kStyleNotGiven;
-    for (int side = 0; side < kSideCount; ++side) {
-        if (width[side] < 0) {
-            width[side] = -1;  // a size keyword (-220) counts as not given, too
-            continue;
-        }
-        result.given = true;
-        if (width[side] > 0 && style[side] == kStyleNoLine) width[side] = 0;
-        if (width[side] == 0) continue;
-        const std::uint32_t visible = static_cast<std::uint32_t>(width[side]);
-        if (!haveCommon) {
-            haveCommon = true;
-            result.minWidth = visible;
-            common = style[side];
-        } else {
-            if (visible < result.minWidth) result.minWidth = visible;
-            if (style[side] != common) common = kStyleSingle;
-        }
-        result.sideFlags |= kSideFlag[side];
-    }
-    result.width = width;
-    if (result.given) result.sideFlags |= common == kStyleDouble ? borderBit::doubleLine : borderBit::single;
-    return result;
+    return resolveBorders(sides);
 }
 
 // A side takes its padding in twips for an absolute unit and -1 (not
@@ -155,12 +203,13 @@ PaddingCollection collectPadding(const BorrowedDeclarationList* declarations,
     if (declarations == nullptr) return result;
     for (const Declaration* declaration : *declarations) {
         if (declaration == nullptr) continue;
-        Side side = kLeft;
-        if (!paddingSideOf(declaration->propertyId(), side)) continue;
-        if (observer != nullptr) observer->propertyRead(declaration->propertyId());
+        const PaddingRow* row = rowOf(kPaddingRows, declaration->propertyId());
+        if (row == nullptr) continue;
+        if (observer != nullptr) observer->propertyRead(row->property);
         if (declaration->valueText().empty()) continue;
-        const LengthValue length = parseLength(declaration->valueText());
-        result.padding[side] = isAbsoluteUnit(length.unit) ? low32(toTwips(length)) : -1;
+        const LengthNumber padding =
+            lengthNumber(parseLength(declaration->valueText()), EmScaling::truncateOnly);
+        result.padding[row->side] = padding.kind == LengthNumber::twips ? low32(padding.number) : -1;
     }
     for (std::int32_t padding : result.padding) result.given = result.given || padding != -1;
     return result;
@@ -168,21 +217,82 @@ PaddingCollection collectPadding(const BorrowedDeclarationList* declarations,
 
 namespace {
 
-// Box payload layout after the 20-byte display header (the public header's).
-namespace box {
-constexpr std::size_t border = CSSF_BOX_BORDER_LEFT;            // u16 per side, left, top, right, bottom
-constexpr std::size_t padding = CSSF_BOX_PADDING_LEFT;          // u16 per side
-constexpr std::size_t background = CSSF_BOX_BACKGROUND;         // u32
-constexpr std::size_t verticalAlign = CSSF_BOX_VERTICAL_ALIGN;  // u8
-constexpr std::size_t mask = CSSF_BOX_MASK;                     // u32
-constexpr std::uint16_t defaultSidePadding = 30;                // left and right when not given
-constexpr std::uint32_t borderBit[kSideCount] = {CSSF_BOXM_BORDER_LEFT, CSSF_BOXM_BORDER_TOP,
-                                                 CSSF_BOXM_BORDER_RIGHT, CSSF_BOXM_BORDER_BOTTOM};
-constexpr std::uint32_t paddingBit[kSideCount] = {CSSF_BOXM_PADDING_LEFT, CSSF_BOXM_PADDING_TOP,
-                                                  CSSF_BOXM_PADDING_RIGHT, CSSF_BOXM_PADDING_BOTTOM};
-constexpr std::uint32_t backgroundNotColour = CSSF_BOXM_BACKGROUND_NOT_COLOR;
-constexpr std::uint32_t always = CSSF_BOXM_ALWAYS;
-}  // namespace box
+// The box payload after the 20-byte display header, and its presence mask.
+// Left and right padding are 30 when not given.
+struct BoxPayload {
+    std::array<std::uint8_t, boxBlock::payloadSize> bytes{};
+    std::uint32_t mask = 0;
+
+    BoxPayload() {
+        writeU16(bytes.data(), CSSF_BOX_PADDING_LEFT, 30);
+        writeU16(bytes.data(), CSSF_BOX_PADDING_RIGHT, 30);
+    }
+};
+
+// What a box row works on: the payload, the conversion for cascaded texts,
+// and the collected declarations (null when none) with the read observer.
+struct BoxInput {
+    BoxPayload& payload;
+    const CssToRecordConversion& conversion;
+    const BorrowedDeclarationList* declarations;
+    ConversionReadObserver* observer;
+};
+
+// Each visible border side: its width and mask bit.
+void boxBorders(const BoxInput& in) {
+    const BorderCollection borders = collectBorders(in.declarations, in.observer);
+    if (!borders.given) return;
+    for (const SideFields& fields : kSides) {
+        const std::int32_t width = borders.width[fields.side];
+        if (width <= 0) continue;
+        writeU16(in.payload.bytes.data(), fields.boxBorder, static_cast<std::uint16_t>(width));
+        in.payload.mask |= fields.boxBorderBit;
+    }
+}
+
+// The window colour without a background or with one that is not a colour,
+// which is also flagged in the mask.
+void boxBackground(const BoxInput& in) {
+    const std::string_view text = in.conversion.cascadedText(prop::backgroundColor);
+    std::uint32_t colour = hostColor::window;
+    if (!text.empty()) {
+        const std::int32_t parsed = parseColor(text);
+        if (parsed == -1) {
+            in.payload.mask |= CSSF_BOXM_BACKGROUND_NOT_COLOR;
+        } else {
+            colour = static_cast<std::uint32_t>(parsed);
+        }
+    }
+    writeU32(in.payload.bytes.data(), CSSF_BOX_BACKGROUND, colour);
+}
+
+// middle 1, bottom 2, anything else (top included) 0; the mask bit that is
+// always set goes with it.
+void boxVerticalAlign(const BoxInput& in) {
+    const std::string_view text = in.conversion.cascadedText(prop::verticalAlign);
+    const ValueId align = text.empty() ? 0 : lookupValueId(text);
+    writeU8(in.payload.bytes.data(), CSSF_BOX_VERTICAL_ALIGN,
+            align == value::middle   ? 1
+            : align == value::bottom ? 2
+                                     : 0);
+    in.payload.mask |= CSSF_BOXM_ALWAYS;
+}
+
+// Each side with a padding of 0 or more: its padding and mask bit.
+void boxPadding(const BoxInput& in) {
+    const PaddingCollection paddings = collectPadding(in.declarations, in.observer);
+    if (!paddings.given) return;
+    for (const SideFields& fields : kSides) {
+        const std::int32_t padding = paddings.padding[fields.side];
+        if (padding < 0) continue;
+        writeU16(in.payload.bytes.data(), fields.boxPadding, static_cast<std::uint16_t>(padding));
+        in.payload.mask |= fields.boxPaddingBit;
+    }
+}
+
+// The parts of the payload in the order they are read; each writes its own
+// fields and mask bits.
+constexpr void (*kBoxRows[])(const BoxInput&) = {boxBorders, boxBackground, boxVerticalAlign, boxPadding};
 
 }  // namespace
 
@@ -190,47 +300,10 @@ constexpr std::uint32_t always = CSSF_BOXM_ALWAYS;
 // alignment and their presence mask) right after the display block header,
 // then the margins and the width.
 void CssToRecordConversion::convertBox() {
-    std::uint8_t payload[boxBlock::payloadSize] = {};
-    std::uint32_t mask = 0;
-    writeU16(payload, box::padding + 2 * kLeft, box::defaultSidePadding);
-    writeU16(payload, box::padding + 2 * kRight, box::defaultSidePadding);
-
-    const BorderCollection borders = collectBorders(collected(), readObserver_);
-    if (borders.given) {
-        for (int side = 0; side < kSideCount; ++side) {
-            if (borders.width[side] <= 0) continue;
-            writeU16(payload, box::border + 2 * side, static_cast<std::uint16_t>(borders.width[side]));
-            mask |= box::borderBit[side];
-        }
-    }
-
-    const std::string_view background = cascadedText(prop::backgroundColor);
-    std::uint32_t colour = hostColor::window;
-    if (!background.empty()) {
-        const std::int32_t parsed = parseColor(background);
-        if (parsed == -1) {
-            mask |= box::backgroundNotColour;
-        } else {
-            colour = static_cast<std::uint32_t>(parsed);
-        }
-    }
-    writeU32(payload, box::background, colour);
-
-    const ValueId align = valueKeyword(prop::verticalAlign);
-    writeU8(payload, box::verticalAlign, align == value::middle ? 1 : align == value::bottom ? 2 : 0);
-    mask |= box::always;
-
-    const PaddingCollection paddings = collectPadding(collected(), readObserver_);
-    if (paddings.given) {
-        for (int side = 0; side < kSideCount; ++side) {
-            if (paddings.padding[side] < 0) continue;
-            writeU16(payload, box::padding + 2 * side, static_cast<std::uint16_t>(paddings.padding[side]));
-            mask |= box::paddingBit[side];
-        }
-    }
-
-    writeU32(payload, box::mask, mask);
-    sink_.appendToRecord(payload, sizeof payload);
+    BoxPayload payload;
+    for (auto* row : kBoxRows) row(BoxInput{payload, *this, collected(), readObserver_});
+    writeU32(payload.bytes.data(), CSSF_BOX_MASK, payload.mask);
+    sink_.appendToRecord(payload.bytes.data(), payload.bytes.size());
 
     convertMargins();
     convertWidth();

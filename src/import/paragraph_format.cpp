@@ -1,6 +1,7 @@
 // Paragraph formatting: alignment, keep-together, line height, first-line
 // indent, borders, margins, width, white-space, and the list settings.
 #include <array>
+#include <iterator>
 #include <optional>
 
 #include "import/record_conversion.h"
@@ -14,23 +15,39 @@ namespace {
 // Converted margin of one side: the low 32 bits of its twips for an absolute
 // unit, else -1. The sign is that of the 32-bit payload, so a block is never
 // written with a negative number.
-std::int32_t marginTwips(double value, UnitCode unit) {
-    return isAbsoluteUnit(unit) ? low32(toTwips(value, unit)) : -1;
+std::int32_t marginTwips(const LengthValue& length) {
+    const LengthNumber margin = lengthNumber(length, EmScaling::truncateOnly);
+    return margin.kind == LengthNumber::twips ? low32(margin.number) : -1;
 }
 
-constexpr std::uint32_t kMarginBlock[kSideCount] = {blockCode::marginLeft, blockCode::marginTop,
-                                                    blockCode::marginRight, blockCode::marginBottom};
-constexpr std::size_t kMarginField[kSideCount] = {rec::leftIndent, rec::spaceBefore, rec::rightIndent,
-                                                  rec::spaceAfter};
-constexpr std::uint32_t kMarginBit[kSideCount] = {paraBit::leftIndent, paraBit::spaceBefore,
-                                                  paraBit::rightIndent, paraBit::spaceAfter};
+// One row per margin property, in the order of Side: the side's block, its
+// fixed-part field and mask bit.
+struct MarginRow {
+    Side side;
+    PropertyId property;
+    std::uint32_t block;
+    std::size_t field;
+    std::uint32_t bit;
+};
+constexpr MarginRow kMarginRows[] = {
+    {kLeft, prop::marginLeft, blockCode::marginLeft, rec::leftIndent, paraBit::leftIndent},
+    {kTop, prop::marginTop, blockCode::marginTop, rec::spaceBefore, paraBit::spaceBefore},
+    {kRight, prop::marginRight, blockCode::marginRight, rec::rightIndent, paraBit::rightIndent},
+    {kBottom, prop::marginBottom, blockCode::marginBottom, rec::spaceAfter, paraBit::spaceAfter},
+};
+constexpr bool marginRowsInSideOrder() {
+    if (std::size(kMarginRows) != kSideCount) return false;
+    for (int side = 0; side < kSideCount; ++side) {
+        if (kMarginRows[side].side != side) return false;
+    }
+    return true;
+}
+static_assert(marginRowsInSideOrder(), "kMarginRows is indexed by Side");
 
 // The side a margin property sets, -1 for any other property.
-constexpr PropertyId kMarginProperty[kSideCount] = {prop::marginLeft, prop::marginTop, prop::marginRight,
-                                                    prop::marginBottom};
 int marginSide(PropertyId property) {
-    for (int side = 0; side < kSideCount; ++side) {
-        if (kMarginProperty[side] == property) return side;
+    for (const MarginRow& row : kMarginRows) {
+        if (row.property == property) return row.side;
     }
     return -1;
 }
@@ -182,6 +199,28 @@ void CssToRecordConversion::convertParagraph() {
     if (whiteSpace != 0) appendBlockHeader(sink_, ext::headerSize, blockCode::whiteSpace, whiteSpace);
 }
 
+namespace {
+
+// The margin length of each side from `declarations`, later ones overriding
+// earlier ones; a side not given has value -1 and no unit. The observer (may
+// be null) is told of each margin declaration read.
+std::array<LengthValue, kSideCount> collectMargins(const BorrowedDeclarationList& declarations,
+                                                   ConversionReadObserver* observer) {
+    std::array<LengthValue, kSideCount> sides;
+    for (LengthValue& side : sides) side.value = -1;
+    for (const Declaration* declaration : declarations) {
+        if (declaration == nullptr) continue;
+        const int side = marginSide(declaration->propertyId());
+        if (side < 0) continue;
+        if (observer != nullptr) observer->propertyRead(declaration->propertyId());
+        const LengthValue length = parseLength(declaration->valueText());
+        sides[side] = {length.value, length.unit, {}};
+    }
+    return sides;
+}
+
+}  // namespace
+
 // Reads the four margin sides from the collected declarations, later ones
 // overriding earlier ones. Equal sides become the fixed-part fields (and in
 // box mode one all-sides block, even when no margin was given); differing
@@ -189,33 +228,23 @@ void CssToRecordConversion::convertParagraph() {
 void CssToRecordConversion::convertMargins() {
     const BorrowedDeclarationList* declarations = collected();
     if (declarations == nullptr) return;
+    const std::array<LengthValue, kSideCount> sides = collectMargins(*declarations, readObserver_);
 
-    std::array<double, kSideCount> values{-1, -1, -1, -1};
-    std::array<UnitCode, kSideCount> units{UnitCode::None, UnitCode::None, UnitCode::None, UnitCode::None};
-    for (const Declaration* declaration : *declarations) {
-        if (declaration == nullptr) continue;
-        const int side = marginSide(declaration->propertyId());
-        if (side < 0) continue;
-        noteRead(declaration->propertyId());
-        const LengthValue length = parseLength(declaration->valueText());
-        values[side] = length.value;
-        units[side] = length.unit;
-    }
-
-    std::array<std::int32_t, kSideCount> twips{};
+    // Sides are equal by number and unit; a size keyword's text is not compared.
     bool allEqual = true;
     for (int side = 1; side < kSideCount; ++side) {
-        allEqual = allEqual && values[side] == values[kLeft] && units[side] == units[kLeft];
+        allEqual =
+            allEqual && sides[side].value == sides[kLeft].value && sides[side].unit == sides[kLeft].unit;
     }
+    std::array<std::int32_t, kSideCount> twips{};
     if (allEqual) {
-        const std::int32_t t = marginTwips(values[kLeft], units[kLeft]);
-        twips.fill(t);
-        if (boxMode_) appendNumberBlock(sink_, blockCode::marginAll, blockArgument::twips, t);
+        twips.fill(marginTwips(sides[kLeft]));
+        if (boxMode_) appendNumberBlock(sink_, blockCode::marginAll, blockArgument::twips, twips[kLeft]);
     } else {
         for (int side = 0; side < kSideCount; ++side) {
-            twips[side] = marginTwips(values[side], units[side]);
+            twips[side] = marginTwips(sides[side]);
             if (twips[side] >= 0) {
-                appendNumberBlock(sink_, kMarginBlock[side], blockArgument::twips, twips[side]);
+                appendNumberBlock(sink_, kMarginRows[side].block, blockArgument::twips, twips[side]);
             }
         }
     }
@@ -223,8 +252,8 @@ void CssToRecordConversion::convertMargins() {
     RecordImage& record = image();
     for (int side = 0; side < kSideCount; ++side) {
         if (twips[side] < 0) continue;
-        record.setU16(kMarginField[side], static_cast<std::uint16_t>(twips[side]));
-        record.markPara(kMarginBit[side]);
+        record.setU16(kMarginRows[side].field, static_cast<std::uint16_t>(twips[side]));
+        record.markPara(kMarginRows[side].bit);
     }
 }
 

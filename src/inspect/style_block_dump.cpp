@@ -290,20 +290,11 @@ DecodedExtension decodeExtension(const std::uint8_t* block, std::uint32_t size) 
     return out;
 }
 
-}  // namespace
-
-DecodedRecord decodeRecord(const std::uint8_t* bytes, std::size_t available) {
-    DecodedRecord out;
-    if (available < rec::fixedPartSize) {
-        out.problems.push_back("fixed part runs past the end (" + std::to_string(available) + " bytes left)");
-        return out;
-    }
-    out.recordSize = readU32(bytes, rec::recordSize);
-    out.styleKind = readU16(bytes, rec::styleKind);
-    out.nameSize = readU16(bytes, rec::nameSize);
+// The masks, every field that is marked or not zero, and each reserved byte
+// that is not zero.
+void decodeFixedFields(const std::uint8_t* bytes, DecodedRecord& out) {
     const std::uint32_t charMask = readU32(bytes, rec::charMask);
     const std::uint32_t paraMask = readU32(bytes, rec::paraMask);
-
     out.fields.push_back(DumpItem{"charMask", hex(charMask, 3), charMask});
     out.fields.push_back(DumpItem{"paraMask", hex(paraMask, 5), paraMask});
     for (const FieldRow& row : kFields) {
@@ -319,6 +310,50 @@ DecodedRecord decodeRecord(const std::uint8_t* bytes, std::size_t available) {
                     DumpItem{"reserved@" + std::to_string(at), hex(bytes[at], 2), bytes[at]});
         }
     }
+}
+
+// The name (which the caller has checked lies before `end`): its text, and a
+// problem unless it is exactly its UTF-16 units and one NUL.
+void decodeName(const std::uint8_t* bytes, DecodedRecord& out) {
+    const std::vector<std::uint16_t> units = unitsOf(bytes + rec::name, out.nameSize);
+    out.name = utf8Of(units);
+    if (out.nameSize % 2 != 0 || out.nameSize < 2 || units.size() + 1 != out.nameSize / 2u ||
+        readU16(bytes, rec::name + out.nameSize - 2) != 0) {
+        out.problems.push_back("name is not exactly its units and one NUL");
+    }
+}
+
+// The extension blocks from `at` up to `end`, stopping at the first one
+// whose header or size does not fit.
+void decodeBlocks(const std::uint8_t* bytes, std::size_t at, std::size_t end, DecodedRecord& out) {
+    while (at < end) {
+        if (end - at < ext::headerSize) {
+            out.problems.push_back("block header runs past the record at " + std::to_string(at));
+            return;
+        }
+        const std::uint32_t size = readU32(bytes + at, ext::blockSize);
+        if (size < ext::headerSize || size > end - at) {
+            out.problems.push_back("block size " + std::to_string(size) + " at " + std::to_string(at) +
+                                   " does not fit the record");
+            return;
+        }
+        out.blocks.push_back(decodeExtension(bytes + at, size));
+        at += size;
+    }
+}
+
+}  // namespace
+
+DecodedRecord decodeRecord(const std::uint8_t* bytes, std::size_t available) {
+    DecodedRecord out;
+    if (available < rec::fixedPartSize) {
+        out.problems.push_back("fixed part runs past the end (" + std::to_string(available) + " bytes left)");
+        return out;
+    }
+    out.recordSize = readU32(bytes, rec::recordSize);
+    out.styleKind = readU16(bytes, rec::styleKind);
+    out.nameSize = readU16(bytes, rec::nameSize);
+    decodeFixedFields(bytes, out);
 
     const std::size_t end = out.recordSize < available ? out.recordSize : available;
     if (out.recordSize > available) out.problems.push_back("recordSize runs past the end");
@@ -326,28 +361,8 @@ DecodedRecord decodeRecord(const std::uint8_t* bytes, std::size_t available) {
         out.problems.push_back("name runs past the record");
         return out;
     }
-    const std::vector<std::uint16_t> units = unitsOf(bytes + rec::name, out.nameSize);
-    out.name = utf8Of(units);
-    if (out.nameSize % 2 != 0 || out.nameSize < 2 || units.size() + 1 != out.nameSize / 2u ||
-        readU16(bytes, rec::name + out.nameSize - 2) != 0) {
-        out.problems.push_back("name is not exactly its units and one NUL");
-    }
-
-    std::size_t at = rec::name + out.nameSize;
-    while (at < end) {
-        if (end - at < ext::headerSize) {
-            out.problems.push_back("block header runs past the record at " + std::to_string(at));
-            break;
-        }
-        const std::uint32_t size = readU32(bytes + at, ext::blockSize);
-        if (size < ext::headerSize || size > end - at) {
-            out.problems.push_back("block size " + std::to_string(size) + " at " + std::to_string(at) +
-                                   " does not fit the record");
-            break;
-        }
-        out.blocks.push_back(decodeExtension(bytes + at, size));
-        at += size;
-    }
+    decodeName(bytes, out);
+    decodeBlocks(bytes, rec::name + out.nameSize, end, out);
     return out;
 }
 

@@ -26,14 +26,15 @@ void StyleSheet::addRule(const CssRule* rule) {
 }
 
 // Hashes every match text of the new rules, then regroups all entries by
-// bucket (about two per bucket), keeping their order within a bucket: old
-// entries before new ones, each in ascending position, so every bucket
-// stays ascending whether the rules are indexed one query at a time or all
-// at once. On failure (memory) the index is unchanged.
+// bucket. On failure (memory) the index is unchanged.
 void StyleSheet::indexNewRules() const {
     if (indexedRules_ == rules_.size()) return;
     if (rules_.size() > kMaxIndexed) throw std::length_error("too many rules to index");
+    regroupIndex(newEntries());
+    indexedRules_ = rules_.size();
+}
 
+std::vector<StyleSheet::IndexEntry> StyleSheet::newEntries() const {
     std::size_t expected = 0;
     for (std::size_t position = indexedRules_; position < rules_.size(); ++position) {
         for (const Selector* selector : rules_[position]->selectors()) {
@@ -58,7 +59,14 @@ void StyleSheet::indexNewRules() const {
             }
         }
     }
+    return fresh;
+}
 
+// About two entries per bucket, keeping their order within a bucket: old
+// entries before new ones, each in ascending position, so every bucket
+// stays ascending whether the rules are indexed one query at a time or all
+// at once.
+void StyleSheet::regroupIndex(const std::vector<IndexEntry>& fresh) const {
     const std::size_t total = index_.size() + fresh.size();
     if (total > kMaxIndexed) throw std::length_error("too many selectors to index");
     unsigned bits = 1;
@@ -79,7 +87,6 @@ void StyleSheet::indexNewRules() const {
     index_ = std::move(grouped);
     bucketStarts_ = std::move(starts);
     bucketShift_ = shift;
-    indexedRules_ = rules_.size();
 }
 
 void StyleSheet::addImport(const char* text) {

@@ -66,6 +66,10 @@ class StyleSheet {
     void forEachMatchingDeclaration(std::string_view selectorText, Visit visit) const;
     // Adds the rules from position indexedRules_ on to the index.
     void indexNewRules() const;
+    // One entry per match text of the rules from position indexedRules_ on.
+    std::vector<IndexEntry> newEntries() const;
+    // Makes the index the present entries and `fresh`, grouped by bucket.
+    void regroupIndex(const std::vector<IndexEntry>& fresh) const;
 
     // Declared first: everything below keeps its memory here.
     Arena arena_;

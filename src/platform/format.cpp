@@ -105,6 +105,74 @@ void number(Output& out, const Spec& spec, DWORD magnitude, bool negative, unsig
     pad(out, spec, prefix, text + sizeof text - length, length, zeros);
 }
 
+// Reads the flags, width, precision and size letter of one conversion,
+// leaving `at` on its type character.
+Spec readSpec(const char*& at) {
+    Spec spec;
+    for (;; ++at) {
+        if (*at == '-')
+            spec.left = true;
+        else if (*at == '0')
+            spec.zeroPad = true;
+        else if (*at == '#')
+            spec.alternate = true;
+        else
+            break;
+    }
+    spec.width = readCount(at);
+    if (*at == '.') {
+        ++at;
+        spec.hasPrecision = true;
+        spec.precision = readCount(at);
+    }
+    if (*at == 'h' || *at == 'l') ++at;  // sizes: every integer is 32 bits
+    return spec;
+}
+
+// Prints one conversion of `type`, taking its argument from `args` (passed
+// by pointer so that the caller goes on with the next argument).
+void convert(Output& result, const Spec& spec, char type, va_list* args) {
+    switch (type) {
+        case 'd':
+        case 'i': {
+            const int value = va_arg(*args, int);
+            DWORD magnitude = value < 0 ? DWORD{0} - static_cast<DWORD>(value) : static_cast<DWORD>(value);
+            number(result, spec, magnitude, value < 0, 10, false);
+            break;
+        }
+        case 'u':
+        case 'x':
+        case 'X': {
+            const DWORD value = va_arg(*args, unsigned int);
+            number(result, spec, value, false, type == 'u' ? 10 : 16, type == 'X');
+            break;
+        }
+        case 'c': {
+            char c = static_cast<char>(va_arg(*args, int));
+            Spec plain = spec;
+            plain.zeroPad = false;
+            pad(result, plain, "", &c, 1, 0);
+            break;
+        }
+        case 's': {
+            const char* text = va_arg(*args, const char*);
+            if (text == nullptr) text = "(null)";
+            const std::size_t length = spec.hasPrecision ? strnlen(text, spec.precision) : std::strlen(text);
+            if (spec.width <= length) {  // nothing to pad
+                result.put(text, length);
+                break;
+            }
+            Spec plain = spec;
+            plain.zeroPad = false;
+            pad(result, plain, "", text, length, 0);
+            break;
+        }
+        default:  // "%%" and unknown types print the character
+            result.put(type);
+            break;
+    }
+}
+
 }  // namespace
 
 int wsprintfA(LPSTR out, LPCSTR format, ...) {
@@ -126,68 +194,11 @@ int wsprintfA(LPSTR out, LPCSTR format, ...) {
             result.put(text, std::strlen(text));
             continue;
         }
-        Spec spec;
-        for (;; ++at) {
-            if (*at == '-')
-                spec.left = true;
-            else if (*at == '0')
-                spec.zeroPad = true;
-            else if (*at == '#')
-                spec.alternate = true;
-            else
-                break;
-        }
-        spec.width = readCount(at);
-        if (*at == '.') {
-            ++at;
-            spec.hasPrecision = true;
-            spec.precision = readCount(at);
-        }
-        if (*at == 'h' || *at == 'l') ++at;  // sizes: every integer is 32 bits
-        char type = *at;
+        const Spec spec = readSpec(at);
+        const char type = *at;
         if (type == 0) break;
         ++at;
-        switch (type) {
-            case 'd':
-            case 'i': {
-                const int value = va_arg(args, int);
-                DWORD magnitude =
-                    value < 0 ? DWORD{0} - static_cast<DWORD>(value) : static_cast<DWORD>(value);
-                number(result, spec, magnitude, value < 0, 10, false);
-                break;
-            }
-            case 'u':
-            case 'x':
-            case 'X': {
-                const DWORD value = va_arg(args, unsigned int);
-                number(result, spec, value, false, type == 'u' ? 10 : 16, type == 'X');
-                break;
-            }
-            case 'c': {
-                char c = static_cast<char>(va_arg(args, int));
-                Spec plain = spec;
-                plain.zeroPad = false;
-                pad(result, plain, "", &c, 1, 0);
-                break;
-            }
-            case 's': {
-                const char* text = va_arg(args, const char*);
-                if (text == nullptr) text = "(null)";
-                const std::size_t length =
-                    spec.hasPrecision ? strnlen(text, spec.precision) : std::strlen(text);
-                if (spec.width <= length) {  // nothing to pad
-                    result.put(text, length);
-                    break;
-                }
-                Spec plain = spec;
-                plain.zeroPad = false;
-                pad(result, plain, "", text, length, 0);
-                break;
-            }
-            default:  // "%%" and unknown types print the character
-                result.put(type);
-                break;
-        }
+        convert(result, spec, type, &args);
     }
     va_end(args);
     return result.finish();

@@ -77,6 +77,32 @@ struct PerfectHash {
     }
 };
 
+// Finds the first displacement (below 256) that puts every row of bucket
+// `b` (rows member[from, to)) into a free slot of its own, and takes those
+// slots; false when none does.
+template <std::size_t Buckets, std::size_t Slots, std::size_t N>
+constexpr bool placeBucket(PerfectHash<Buckets, Slots>& ph, std::size_t b,
+                           const std::array<std::uint32_t, N>& hash, const std::array<std::size_t, N>& member,
+                           std::size_t from, std::size_t to) {
+    for (std::uint32_t d = 0; d < 256; ++d) {
+        std::array<std::size_t, N> taken{};
+        std::size_t count = 0;
+        bool clash = false;
+        for (std::size_t k = from; k < to && !clash; ++k) {
+            std::size_t s = displacedHash(hash[member[k]], d) & (Slots - 1);
+            if (ph.slot[s] != 0) clash = true;
+            for (std::size_t t = 0; t < count && !clash; ++t) clash = taken[t] == s;
+            taken[count++] = s;
+        }
+        if (clash) continue;
+        ph.displacement[b] = static_cast<std::uint8_t>(d);
+        for (std::size_t k = 0; k < count; ++k)
+            ph.slot[taken[k]] = static_cast<std::uint8_t>(member[from + k] + 1);
+        return true;
+    }
+    return false;
+}
+
 template <std::size_t Buckets, std::size_t Slots, std::size_t N>
 constexpr PerfectHash<Buckets, Slots> buildPerfectHash(const std::array<KeywordRow, N>& rows) {
     static_assert(N < 255 && N < Slots);
@@ -111,25 +137,7 @@ constexpr PerfectHash<Buckets, Slots> buildPerfectHash(const std::array<KeywordR
     }
     for (std::size_t b : order) {
         if (fill[b] == 0) break;
-        bool placed = false;
-        for (std::uint32_t d = 0; d < 256 && !placed; ++d) {
-            std::array<std::size_t, N> taken{};
-            std::size_t count = 0;
-            bool clash = false;
-            for (std::size_t k = start[b]; k < start[b + 1] && !clash; ++k) {
-                std::size_t s = displacedHash(hash[member[k]], d) & (Slots - 1);
-                if (ph.slot[s] != 0) clash = true;
-                for (std::size_t t = 0; t < count && !clash; ++t) clash = taken[t] == s;
-                taken[count++] = s;
-            }
-            if (clash) continue;
-            ph.displacement[b] = static_cast<std::uint8_t>(d);
-            for (std::size_t k = 0; k < count; ++k) {
-                ph.slot[taken[k]] = static_cast<std::uint8_t>(member[start[b] + k] + 1);
-            }
-            placed = true;
-        }
-        if (!placed) return ph;
+        if (!placeBucket(ph, b, hash, member, start[b], start[b + 1])) return ph;
     }
     ph.complete = true;
     return ph;
