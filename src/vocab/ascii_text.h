@@ -22,6 +22,16 @@ constexpr bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// The final mix of a 32-bit hash: every output bit depends on every input bit.
+constexpr std::uint32_t mixHashBits(std::uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x85ebca6bu;
+    x ^= x >> 13;
+    x *= 0xc2b2ae35u;
+    x ^= x >> 16;
+    return x;
+}
+
 // FNV-1a over the units of a text (bytes, or the UTF-16 units of a style
 // name), then a final mix so that the top bits depend on every unit as much
 // as the low ones.
@@ -32,12 +42,7 @@ constexpr std::uint32_t unitsHash(const Units& units) {
         hash ^= static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<decltype(unit)>>(unit));
         hash *= 16777619u;
     }
-    hash ^= hash >> 16;
-    hash *= 0x85ebca6bu;
-    hash ^= hash >> 13;
-    hash *= 0xc2b2ae35u;
-    hash ^= hash >> 16;
-    return hash;
+    return mixHashBits(hash);
 }
 
 constexpr std::uint32_t textHash(std::string_view text) {

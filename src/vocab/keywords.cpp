@@ -54,13 +54,7 @@ constexpr std::uint32_t nameHash(std::string_view s) {
 }
 
 constexpr std::uint32_t displacedHash(std::uint32_t h, std::uint32_t displacement) {
-    std::uint32_t x = h ^ (displacement * 0x9E3779B9u);
-    x ^= x >> 16;
-    x *= 0x85EBCA6Bu;
-    x ^= x >> 13;
-    x *= 0xC2B2AE35u;
-    x ^= x >> 16;
-    return x;
+    return mixHashBits(h ^ (displacement * 0x9E3779B9u));
 }
 
 // Hash and displace: a name's hash picks a bucket; the bucket's displacement
