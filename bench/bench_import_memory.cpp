@@ -1,84 +1,16 @@
 // Peak heap memory of one import per corpus file, against the size of its
 // text (target: at most 1 x the text plus 256 KB beyond the returned block),
 // and the number of heap allocations the import makes per KB of text. Every allocation of
-// the process goes through the counting malloc below, so the figure covers
+// the process goes through the counting malloc (heap_counter.cpp), so the figure covers
 // the front end's copy of the text, the object model, the stage and the
 // style block (global memory lives on the same heap here).
-#include <malloc.h>
-
-#include <atomic>
 #include <climits>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 
 #include "bench_support.h"
-
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* block, std::size_t size);
-void __libc_free(void* block);
-void* __libc_memalign(std::size_t alignment, std::size_t size);
-}
-
-namespace {
-
-std::atomic<std::size_t> liveBytes{0};
-std::atomic<std::size_t> peakBytes{0};
-std::atomic<std::size_t> allocations{0};
-
-void counted(void* block) {
-    if (block == nullptr) return;
-    allocations.fetch_add(1);
-    const std::size_t now = liveBytes.fetch_add(malloc_usable_size(block)) + malloc_usable_size(block);
-    std::size_t peak = peakBytes.load();
-    while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
-    }
-}
-
-void released(void* block) {
-    if (block != nullptr) liveBytes.fetch_sub(malloc_usable_size(block));
-}
-
-}  // namespace
-
-extern "C" {
-void* malloc(std::size_t size) {
-    void* block = __libc_malloc(size);
-    counted(block);
-    return block;
-}
-void* calloc(std::size_t count, std::size_t size) {
-    void* block = __libc_calloc(count, size);
-    counted(block);
-    return block;
-}
-void* realloc(void* block, std::size_t size) {
-    released(block);
-    void* moved = __libc_realloc(block, size);
-    counted(moved != nullptr ? moved : (size == 0 ? nullptr : block));
-    return moved;
-}
-void free(void* block) {
-    released(block);
-    __libc_free(block);
-}
-void* memalign(std::size_t alignment, std::size_t size) {
-    void* block = __libc_memalign(alignment, size);
-    counted(block);
-    return block;
-}
-void* aligned_alloc(std::size_t alignment, std::size_t size) {
-    return memalign(alignment, size);
-}
-int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
-    void* block = memalign(alignment, size);
-    if (block == nullptr) return 12;  // ENOMEM
-    *out = block;
-    return 0;
-}
-}
+#include "heap_counter.h"
 
 namespace cssfilter::bench {
 namespace {
@@ -91,13 +23,12 @@ struct Measure {
 
 Measure measureImport(const std::string& text) {
     importOnce(text);  // first use: the front end's and the tables' one-time set-up
-    const std::size_t before = liveBytes.load();
-    peakBytes.store(before);
-    const std::size_t allocationsBefore = allocations.load();
+    const HeapCount before = heapCount();
+    restartHeapPeak();
     Measure out;
     out.block = importOnce(text);
-    out.allocations = allocations.load() - allocationsBefore;
-    out.peak = peakBytes.load() - before;
+    out.allocations = heapCount().allocations - before.allocations;
+    out.peak = heapPeak() - before.liveBytes;
     return out;
 }
 
