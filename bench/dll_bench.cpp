@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "dll_bench_system.h"
+#include "generated_documents.h"
 #include "hostformats/hostrecords.h"
 #include "inspect/document_builder.h"
 #include "platform/win32.h"
@@ -231,37 +232,6 @@ std::string distinctSelectors(std::size_t blockBytes) {
         text += rule;
     }
     return text;
-}
-
-// `count` paragraph and character styles, each stating fonts, colours,
-// alignment, margins and line height.
-Bytes generatedDocument(int count) {
-    DocumentBuilder document;
-    for (int i = 0; i < count; ++i) {
-        char name[24];
-        std::snprintf(name, sizeof name, "Style %05d", i);
-        const std::u16string wide(name, name + std::char_traits<char>::length(name));
-        const bool paragraph = i % 3 != 0;
-        StyleRecordBuilder record(wide, paragraph ? styleKind::paragraph : styleKind::character);
-        record.faceName(i % 2 == 0 ? "Arial" : "Times New Roman")
-            .i16(rec::fontHeight, static_cast<std::int16_t>(-(160 + i % 200)))
-            .i16(rec::fontWeight, i % 4 == 0 ? 700 : 400)
-            .u8(rec::italic, i % 5 == 0 ? 1 : 0)
-            .u32(rec::textColor, static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF)
-            .u32(rec::backColor, i % 7 == 0 ? 0x00FFFFEE : hostColor::none)
-            .u16(rec::listType, 1);
-        if (paragraph) {
-            record.u16(rec::paraFlags, static_cast<std::uint16_t>((i % 4) << 14))
-                .i16(rec::leftIndent, static_cast<std::int16_t>(i % 720))
-                .i16(rec::spaceBefore, 120)
-                .i16(rec::spaceAfter, static_cast<std::int16_t>(i % 240))
-                .u16(rec::lineSpacing, i % 2 == 0 ? 100 : 0x8000 | 280);
-        } else {
-            record.charMask(0x1BF);
-        }
-        document.style(record);
-    }
-    return document.bytes();
 }
 
 struct ExportFigures {
