@@ -48,6 +48,20 @@ bool countUnits(const std::uint8_t* text, std::size_t& units) {
     }
 }
 
+// True when the 8-bit text can be read up to and including its NUL. Each
+// page-bounded stretch is checked before it is searched, so the text is
+// read once, not byte by byte through the string check.
+bool readableUpToNul(const std::uint8_t* text) {
+    const std::uint8_t* at = text;
+    for (;;) {
+        const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(at);
+        const auto span = static_cast<std::size_t>(kProbeStep - (address % kProbeStep));
+        if (IsBadReadPtr(at, span)) return false;
+        if (std::memchr(at, 0, span) != nullptr) return true;
+        at += span;
+    }
+}
+
 // A buffer whose bytes are written before they are read.
 std::unique_ptr<std::uint8_t[]> uninitialisedBytes(std::size_t size) {
     return std::unique_ptr<std::uint8_t[]>(new std::uint8_t[size]);
@@ -136,7 +150,7 @@ void ImportContext::prepareInput() {
     if (first == kByteOrderMark || first == kSwappedMark) {
         convertUtf16Input(text, first == kSwappedMark);
     } else {
-        if (IsBadStringPtrA(reinterpret_cast<LPCSTR>(text), ~UINT_PTR{0})) raise(FilterError::BadInput);
+        if (!readableUpToNul(text)) raise(FilterError::BadInput);
         // The text is readable up to its NUL, so the comparison stops in it.
         if (text[0] == kUtf8Mark[0] && text[1] == kUtf8Mark[1] && text[2] == kUtf8Mark[2]) {
             convertUtf8Input(reinterpret_cast<const char*>(text + std::size(kUtf8Mark)));
@@ -218,15 +232,7 @@ void ImportContext::importSelector(const Selector* selector) {
     selectorText_.clear();
     selector->appendText(selectorText_);
 
-    // Each ANSI byte gives at most one UTF-16 unit.
-    const std::size_t room = selectorText_.size() + 1;
-    if (room > static_cast<std::size_t>(INT_MAX)) return;
-    styleName_.resize(room);
-    const int units = MultiByteToWideChar(CP_ACP, 0, selectorText_.c_str(), static_cast<int>(room),
-                                          styleName_.data(), static_cast<int>(room));
-    if (units <= 0 || static_cast<std::size_t>(units) > kMaxNameUnits) return;
-    styleName_.resize(static_cast<std::size_t>(units));
-    nameBytes_ = 2 * styleName_.size();
+    if (!convertStyleName()) return;
 
     if (isDuplicateName()) return;
     startRecord();
@@ -240,6 +246,37 @@ void ImportContext::importSelector(const Selector* selector) {
     finishRecord();
     if (observer_ != nullptr)
         observer_->recordFinished(contextual ? nullptr : &conversion_->collectedDeclarations());
+}
+
+// styleName_ becomes the UTF-16 form of selectorText_ with its NUL, and
+// nameBytes_ its size. An ASCII byte is the same unit in every ANSI code
+// page, so only a name with other bytes goes through the conversion. False
+// when the conversion fails or the name does not fit the 16-bit nameSize.
+bool ImportContext::convertStyleName() {
+    // Each ANSI byte gives at most one UTF-16 unit.
+    const std::size_t room = selectorText_.size() + 1;
+    if (room > static_cast<std::size_t>(INT_MAX)) return false;
+    styleName_.resize(room);
+    bool ascii = true;
+    for (std::size_t i = 0; i < room; ++i) {
+        const auto byte = static_cast<unsigned char>(selectorText_.c_str()[i]);
+        if (byte >= 0x80) {
+            ascii = false;
+            break;
+        }
+        styleName_[i] = static_cast<WCHAR>(byte);
+    }
+    std::size_t units = room;
+    if (!ascii) {
+        const int converted = MultiByteToWideChar(CP_ACP, 0, selectorText_.c_str(), static_cast<int>(room),
+                                                  styleName_.data(), static_cast<int>(room));
+        if (converted <= 0) return false;
+        units = static_cast<std::size_t>(converted);
+    }
+    if (units > kMaxNameUnits) return false;
+    styleName_.resize(units);
+    nameBytes_ = 2 * styleName_.size();
+    return true;
 }
 
 // True when a record with exactly this name (same nameSize, same code

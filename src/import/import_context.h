@@ -70,6 +70,7 @@ class ImportContext final : public RecordSink {
     void convertUtf8Input(const char* text);
     void convertToAnsi(const WCHAR* units, std::size_t count);
     void importSelector(const Selector* selector);
+    bool convertStyleName();
     bool isDuplicateName() const;
     void startRecord();
     void finishRecord();
