@@ -2,6 +2,7 @@
 // selector name, staging and the style block.
 #include "import/import_context.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <iterator>
@@ -108,8 +109,9 @@ void ImportContext::run() {
     conversion_->setReadObserver(observer_);
     for (const CssRule* rule : styleSheet_->rules()) {
         if (rule == nullptr) continue;
-        for (const Selector* selector : rule->selectors()) importSelector(selector);
+        for (const Selector* selector : rule->selectors()) planRecord(selector);
     }
+    for (const Selector* selector : plannedSelectors_) makeRecord(selector);
 
     if (blockHeader_.recordCount != 0) {
         flushStage(Flush::Final);
@@ -223,21 +225,29 @@ void ImportContext::convertToAnsi(const WCHAR* units, std::size_t count) {
     inputText_ = convertedText_.get();
 }
 
-// One record per selector whose name was not produced before: a contextual
-// selector gets only its marker block, any other the converted style. A
+// Notes the selector for a record when its name was not planned before; a
 // selector whose name does not fit the 16-bit nameSize yields no record.
-void ImportContext::importSelector(const Selector* selector) {
+// Each planned record adds its fixed part and name to plannedBytes_, a
+// lower bound of the block's size.
+void ImportContext::planRecord(const Selector* selector) {
     if (selector == nullptr) return;
-    const SelectorKind kind = selector->kind();
     selectorText_.clear();
     selector->appendText(selectorText_);
-
     if (!convertStyleName()) return;
+    if (!producedNames_.insert(NameSet::Name(styleName_))) return;
+    plannedSelectors_.push_back(selector);
+    plannedBytes_ += RecordImage::size() + nameBytes_;
+}
 
-    if (isDuplicateName()) return;
+// The record of a planned selector: a contextual selector gets only its
+// marker block, any other the converted style.
+void ImportContext::makeRecord(const Selector* selector) {
+    selectorText_.clear();
+    selector->appendText(selectorText_);
+    convertStyleName();
     startRecord();
     if (observer_ != nullptr) observer_->recordStarted(*selector);
-    const bool contextual = kind == SelectorKind::Contextual;
+    const bool contextual = selector->kind() == SelectorKind::Contextual;
     if (contextual) {
         appendBlockHeader(*this, ext::headerSize, blockCode::contextual, 0);
     } else {
@@ -279,18 +289,10 @@ bool ImportContext::convertStyleName() {
     return true;
 }
 
-// True when a record with exactly this name (same nameSize, same code
-// units) was produced before.
-bool ImportContext::isDuplicateName() const {
-    if (blockHeader_.recordCount == 0) return false;
-    return producedNames_.contains(NameSet::Name(styleName_));
-}
-
 // Counts the record, stages a fresh fixed part (no background, stated as
 // such) and the name.
 void ImportContext::startRecord() {
     blockHeader_.recordCount += 1;
-    producedNames_.insert(NameSet::Name(styleName_));
     recordStart_ = stageUsed_;
     recordLength_ = 0;
 
@@ -346,9 +348,18 @@ void ImportContext::flushStage(Flush kind) {
     if (newSize > kMaxBlockBytes) raise(FilterError::OutOfMemory);
 
     if (blockHandle_ == nullptr) {
-        blockHandle_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(newSize));
+        // A block made before the last flush starts at the planned records'
+        // bound plus an eighth for their extension blocks, so that it rarely
+        // needs to grow (every growth copies it); the final cut returns what
+        // is not used. A block made by the last flush is exact.
+        std::uint64_t capacity = newSize;
+        if (kind == Flush::Partial) {
+            const std::uint64_t bound = styleBlock::records + plannedBytes_;
+            capacity = std::max(capacity, std::min(bound + bound / 8, kMaxBlockBytes));
+        }
+        blockHandle_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(capacity));
         if (blockHandle_ == nullptr) raise(FilterError::OutOfMemory);
-        blockCapacity_ = newSize;
+        blockCapacity_ = capacity;
     } else if (newSize > blockCapacity_) {
         resizeBlock(grownCapacity(blockCapacity_, newSize));
     }
