@@ -2,6 +2,7 @@
 // selector name, staging and the style block.
 #include "import/import_context.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <iterator>
@@ -44,6 +45,20 @@ bool countUnits(const std::uint8_t* text, std::size_t& units) {
             }
             ++count;
         }
+        at += span;
+    }
+}
+
+// True when the 8-bit text can be read up to and including its NUL. Each
+// page-bounded stretch is checked before it is searched, so the text is
+// read once, not byte by byte through the string check.
+bool readableUpToNul(const std::uint8_t* text) {
+    const std::uint8_t* at = text;
+    for (;;) {
+        const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(at);
+        const auto span = static_cast<std::size_t>(kProbeStep - (address % kProbeStep));
+        if (IsBadReadPtr(at, span)) return false;
+        if (std::memchr(at, 0, span) != nullptr) return true;
         at += span;
     }
 }
@@ -94,8 +109,9 @@ void ImportContext::run() {
     conversion_->setReadObserver(observer_);
     for (const CssRule* rule : styleSheet_->rules()) {
         if (rule == nullptr) continue;
-        for (const Selector* selector : rule->selectors()) importSelector(selector);
+        for (const Selector* selector : rule->selectors()) planRecord(selector);
     }
+    for (const Selector* selector : plannedSelectors_) makeRecord(selector);
 
     if (blockHeader_.recordCount != 0) {
         flushStage(Flush::Final);
@@ -136,7 +152,7 @@ void ImportContext::prepareInput() {
     if (first == kByteOrderMark || first == kSwappedMark) {
         convertUtf16Input(text, first == kSwappedMark);
     } else {
-        if (IsBadStringPtrA(reinterpret_cast<LPCSTR>(text), ~UINT_PTR{0})) raise(FilterError::BadInput);
+        if (!readableUpToNul(text)) raise(FilterError::BadInput);
         // The text is readable up to its NUL, so the comparison stops in it.
         if (text[0] == kUtf8Mark[0] && text[1] == kUtf8Mark[1] && text[2] == kUtf8Mark[2]) {
             convertUtf8Input(reinterpret_cast<const char*>(text + std::size(kUtf8Mark)));
@@ -209,29 +225,29 @@ void ImportContext::convertToAnsi(const WCHAR* units, std::size_t count) {
     inputText_ = convertedText_.get();
 }
 
-// One record per selector whose name was not produced before: a contextual
-// selector gets only its marker block, any other the converted style. A
+// Notes the selector for a record when its name was not planned before; a
 // selector whose name does not fit the 16-bit nameSize yields no record.
-void ImportContext::importSelector(const Selector* selector) {
+// Each planned record adds its fixed part and name to plannedBytes_, a
+// lower bound of the block's size.
+void ImportContext::planRecord(const Selector* selector) {
     if (selector == nullptr) return;
-    const SelectorKind kind = selector->kind();
     selectorText_.clear();
     selector->appendText(selectorText_);
+    if (!convertStyleName()) return;
+    if (!producedNames_.insert(NameSet::Name(styleName_))) return;
+    plannedSelectors_.push_back(selector);
+    plannedBytes_ += RecordImage::size() + nameBytes_;
+}
 
-    // Each ANSI byte gives at most one UTF-16 unit.
-    const std::size_t room = selectorText_.size() + 1;
-    if (room > static_cast<std::size_t>(INT_MAX)) return;
-    styleName_.resize(room);
-    const int units = MultiByteToWideChar(CP_ACP, 0, selectorText_.c_str(), static_cast<int>(room),
-                                          styleName_.data(), static_cast<int>(room));
-    if (units <= 0 || static_cast<std::size_t>(units) > kMaxNameUnits) return;
-    styleName_.resize(static_cast<std::size_t>(units));
-    nameBytes_ = 2 * styleName_.size();
-
-    if (isDuplicateName()) return;
+// The record of a planned selector: a contextual selector gets only its
+// marker block, any other the converted style.
+void ImportContext::makeRecord(const Selector* selector) {
+    selectorText_.clear();
+    selector->appendText(selectorText_);
+    convertStyleName();
     startRecord();
     if (observer_ != nullptr) observer_->recordStarted(*selector);
-    const bool contextual = kind == SelectorKind::Contextual;
+    const bool contextual = selector->kind() == SelectorKind::Contextual;
     if (contextual) {
         appendBlockHeader(*this, ext::headerSize, blockCode::contextual, 0);
     } else {
@@ -242,18 +258,41 @@ void ImportContext::importSelector(const Selector* selector) {
         observer_->recordFinished(contextual ? nullptr : &conversion_->collectedDeclarations());
 }
 
-// True when a record with exactly this name (same nameSize, same code
-// units) was produced before.
-bool ImportContext::isDuplicateName() const {
-    if (blockHeader_.recordCount == 0) return false;
-    return producedNames_.contains(NameSet::Name(styleName_));
+// styleName_ becomes the UTF-16 form of selectorText_ with its NUL, and
+// nameBytes_ its size. An ASCII byte is the same unit in every ANSI code
+// page, so only a name with other bytes goes through the conversion. False
+// when the conversion fails or the name does not fit the 16-bit nameSize.
+bool ImportContext::convertStyleName() {
+    // Each ANSI byte gives at most one UTF-16 unit.
+    const std::size_t room = selectorText_.size() + 1;
+    if (room > static_cast<std::size_t>(INT_MAX)) return false;
+    styleName_.resize(room);
+    bool ascii = true;
+    for (std::size_t i = 0; i < room; ++i) {
+        const auto byte = static_cast<unsigned char>(selectorText_.c_str()[i]);
+        if (byte >= 0x80) {
+            ascii = false;
+            break;
+        }
+        styleName_[i] = static_cast<WCHAR>(byte);
+    }
+    std::size_t units = room;
+    if (!ascii) {
+        const int converted = MultiByteToWideChar(CP_ACP, 0, selectorText_.c_str(), static_cast<int>(room),
+                                                  styleName_.data(), static_cast<int>(room));
+        if (converted <= 0) return false;
+        units = static_cast<std::size_t>(converted);
+    }
+    if (units > kMaxNameUnits) return false;
+    styleName_.resize(units);
+    nameBytes_ = 2 * styleName_.size();
+    return true;
 }
 
 // Counts the record, stages a fresh fixed part (no background, stated as
 // such) and the name.
 void ImportContext::startRecord() {
     blockHeader_.recordCount += 1;
-    producedNames_.insert(NameSet::Name(styleName_));
     recordStart_ = stageUsed_;
     recordLength_ = 0;
 
@@ -309,9 +348,18 @@ void ImportContext::flushStage(Flush kind) {
     if (newSize > kMaxBlockBytes) raise(FilterError::OutOfMemory);
 
     if (blockHandle_ == nullptr) {
-        blockHandle_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(newSize));
+        // A block made before the last flush starts at the planned records'
+        // bound plus an eighth for their extension blocks, so that it rarely
+        // needs to grow (every growth copies it); the final cut returns what
+        // is not used. A block made by the last flush is exact.
+        std::uint64_t capacity = newSize;
+        if (kind == Flush::Partial) {
+            const std::uint64_t bound = styleBlock::records + plannedBytes_;
+            capacity = std::max(capacity, std::min(bound + bound / 8, kMaxBlockBytes));
+        }
+        blockHandle_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(capacity));
         if (blockHandle_ == nullptr) raise(FilterError::OutOfMemory);
-        blockCapacity_ = newSize;
+        blockCapacity_ = capacity;
     } else if (newSize > blockCapacity_) {
         resizeBlock(grownCapacity(blockCapacity_, newSize));
     }

@@ -69,8 +69,9 @@ class ImportContext final : public RecordSink {
     void convertUtf16Input(const std::uint8_t* text, bool swapped);
     void convertUtf8Input(const char* text);
     void convertToAnsi(const WCHAR* units, std::size_t count);
-    void importSelector(const Selector* selector);
-    bool isDuplicateName() const;
+    void planRecord(const Selector* selector);
+    void makeRecord(const Selector* selector);
+    bool convertStyleName();
     void startRecord();
     void finishRecord();
     enum class Flush { Partial, Final };
@@ -97,8 +98,12 @@ class ImportContext final : public RecordSink {
     StyleName styleName_;
     std::size_t nameBytes_ = 0;
     std::vector<std::uint8_t> nameImage_;  // styleName_ as little-endian bytes
-    // Every name a record was made for, so the duplicate check is one lookup.
+    // Every name a record is planned for, so the duplicate check is one lookup.
     NameSet producedNames_;
+    // The selectors that get a record, in record order, and the bytes of
+    // their fixed parts and names.
+    std::vector<const Selector*> plannedSelectors_;
+    std::uint64_t plannedBytes_ = 0;
     std::unique_ptr<CssToRecordConversion> conversion_;
     ImportObserver* observer_ = nullptr;
 };

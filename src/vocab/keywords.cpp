@@ -169,10 +169,20 @@ int findRow(const PerfectHash<Buckets, Slots>& ph, const std::array<KeywordRow, 
 }  // namespace
 
 // Copies the name (at most 21 bytes, checked before copying) into a local
-// buffer, lower-cases it with the ANSI mapping and looks it up. The caller's
+// buffer, lower-cases it with the ANSI mapping and looks it up (a name that
+// is already lower-case is looked up as it stands). The caller's
 // text is not changed.
 PropertyId lookupPropertyId(std::string_view name) {
     if (name.size() < kPropertyMinLength || name.size() > kPropertyMaxLength) return 0;
+    // A name without upper-case ASCII letters and without bytes above 0x7F
+    // is its own lower-case form in every ANSI code page: the usual case
+    // needs no copy and no call.
+    bool alreadyLower = true;
+    for (char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'A' && byte <= 'Z') || byte >= 0x80) alreadyLower = false;
+    }
+    if (alreadyLower) return static_cast<PropertyId>(findRow(kPropertyHash, kPropertyRows, name));
     char folded[kPropertyMaxLength + 1];
     std::memcpy(folded, name.data(), name.size());
     folded[name.size()] = '\0';
