@@ -2,9 +2,11 @@
 // Each seed is a run of whole rules (or whole at-rule blocks) of about
 // `seedBytes`; a rule is cut after the "}" that brings the brace depth back
 // to 0, counted outside comments and strings, and a block longer than
-// maxSeedBytes (a large @media) after the end of a rule inside it. What follows the last rule
-// end of a file is a seed of its own. Writes OUTDIR/<file>-<n>.css and
-// exits 1 when a file cannot be read or a seed cannot be written.
+// maxSeedBytes (a large @media) after the end of a rule inside it. What
+// follows the last rule end of a file is a seed of its own. Small seeds keep
+// each execution short; together they still hold every rule of the corpus.
+// Writes OUTDIR/<file>-<n>.css and exits 1 when a file cannot be read or a
+// seed cannot be written.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,8 +15,8 @@
 
 namespace {
 
-constexpr std::size_t seedBytes = 1024;
-constexpr std::size_t maxSeedBytes = 4096;
+constexpr std::size_t seedBytes = 384;
+constexpr std::size_t maxSeedBytes = 1536;
 
 // The offset just after the first rule end at or after `from` (a position
 // at brace depth 0), or npos when the text holds no further rule end. Past
