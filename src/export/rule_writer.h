@@ -2,6 +2,7 @@
 // rules are printed as CSS lines.
 #pragma once
 
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,34 @@ constexpr FormatPattern kRuleOpening{" %s {"};
 constexpr FormatPattern kDeclaration{"%s: %s;"};
 constexpr FormatPattern kQuotedDeclaration{"%s: '%s';"};
 
+// Appends what formatText(pattern, property, value) prints for the two
+// declaration patterns, assembled directly when it fits in the formatter's
+// 1,023 characters (every declaration the conversion makes does); a longer
+// one goes through the formatter, which cuts it as wsprintfA does.
+template <class Out>
+void printDeclaration(Out& out, const char* property, const char* value, bool quoted) {
+    if (value == nullptr) value = "(null)";  // as %s prints it
+    const std::size_t propertyLength = std::strlen(property);
+    const std::size_t valueLength = std::strlen(value);
+    const std::size_t length = propertyLength + valueLength + (quoted ? 5 : 3);
+    if (length >= kFormatLimit) {
+        out.appendFormat(quoted ? kQuotedDeclaration : kDeclaration, property, value);
+        return;
+    }
+    char text[kFormatLimit];
+    char* at = text;
+    std::memcpy(at, property, propertyLength);
+    at += propertyLength;
+    *at++ = ':';
+    *at++ = ' ';
+    if (quoted) *at++ = '\'';
+    std::memcpy(at, value, valueLength);
+    at += valueLength;
+    if (quoted) *at++ = '\'';
+    *at = ';';
+    out.append(text, length);
+}
+
 // Prints one rule into `out` (an OutputSink or StagedRules): " selector {"
 // with the rule's first selector, then each declaration as "name: value;"
 // ("name: 'value';" for font-family), then "}" CR LF, and tells `out` that
@@ -42,9 +71,8 @@ void printRule(const CssRule& rule, Out& out) {
     for (const Declaration* declaration : rule.declarations()) {
         if (declaration == nullptr) continue;
         const char* property = propertyNameOf(declaration->propertyId());
-        const FormatPattern& pattern =
-            declaration->propertyId() == prop::fontFamily ? kQuotedDeclaration : kDeclaration;
-        out.appendFormat(pattern, property == nullptr ? "" : property, declaration->valueCString());
+        printDeclaration(out, property == nullptr ? "" : property, declaration->valueCString(),
+                         declaration->propertyId() == prop::fontFamily);
     }
     out.append("}\r\n", 3);
     out.ruleFinished();
