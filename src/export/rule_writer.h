@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "export/output_sink.h"
 #include "export/text_format.h"
@@ -59,6 +60,22 @@ void printDeclaration(Out& out, const char* property, const char* value, bool qu
     out.append(text, length);
 }
 
+// Appends what formatText(kRuleOpening, text up to its first NUL) prints,
+// assembled directly when it fits in 1,023 characters.
+template <class Out>
+void printOpening(Out& out, std::string_view selector) {
+    selector = selector.substr(0, selector.find('\0'));
+    if (selector.size() + 3 >= kFormatLimit) {
+        out.appendFormat(kRuleOpening, std::string(selector).c_str());
+        return;
+    }
+    char text[kFormatLimit];
+    text[0] = ' ';
+    std::memcpy(text + 1, selector.data(), selector.size());
+    std::memcpy(text + 1 + selector.size(), " {", 2);
+    out.append(text, selector.size() + 3);
+}
+
 // Prints one rule into `out` (an OutputSink or StagedRules): " selector {"
 // with the rule's first selector, then each declaration as "name: value;"
 // ("name: 'value';" for font-family), then "}" CR LF, and tells `out` that
@@ -66,8 +83,13 @@ void printDeclaration(Out& out, const char* property, const char* value, bool qu
 template <class Out>
 void printRule(const CssRule& rule, Out& out) {
     const Selector* first = rule.selectors().empty() ? nullptr : rule.selectors()[0];
-    const std::string selector = first == nullptr ? std::string() : first->text();
-    out.appendFormat(kRuleOpening, selector.c_str());
+    // A stored text is printed in place; one built from parts is made first.
+    const std::optional<std::string_view> stored = first == nullptr ? std::nullopt : first->storedText();
+    if (stored) {
+        printOpening(out, *stored);
+    } else {
+        printOpening(out, first == nullptr ? std::string() : first->text());
+    }
     for (const Declaration* declaration : rule.declarations()) {
         if (declaration == nullptr) continue;
         const char* property = propertyNameOf(declaration->propertyId());

@@ -37,13 +37,14 @@ std::size_t StyleTable::locate(std::uint16_t position) {
 StyleRecordView StyleTable::record(std::uint16_t position) {
     const std::size_t offset = locate(position);
     if (copyOf_.empty()) copyOf_.assign(styleCount_, 0);
-    std::uint32_t& copy = copyOf_[position - 1];
-    if (copy == 0) {
-        FixedPart& part = copies_.emplace_back();
-        std::memcpy(part.data(), data_ + offset, part.size());
-        copy = static_cast<std::uint32_t>(copies_.size());
+    std::uint32_t& made = copyOf_[position - 1];
+    if (made == 0) {
+        if (copyCount_ % copiesPerBlock == 0)
+            copies_.push_back(std::make_unique<FixedPart[]>(copiesPerBlock));
+        std::memcpy(copy(copyCount_).data(), data_ + offset, rec::fixedPartSize);
+        made = ++copyCount_;
     }
-    return StyleRecordView(copies_[copy - 1].data(), data_ + offset, size_ - offset);
+    return StyleRecordView(copy(made - 1).data(), data_ + offset, size_ - offset);
 }
 
 // The view's type is mutable, but the const object it is returned as only
@@ -51,7 +52,7 @@ StyleRecordView StyleTable::record(std::uint16_t position) {
 const StyleRecordView StyleTable::current(std::uint16_t position) {
     const std::size_t offset = locate(position);
     if (!copyOf_.empty() && copyOf_[position - 1] != 0)
-        return StyleRecordView(copies_[copyOf_[position - 1] - 1].data(), data_ + offset, size_ - offset);
+        return StyleRecordView(copy(copyOf_[position - 1] - 1).data(), data_ + offset, size_ - offset);
     std::uint8_t* const bytes = const_cast<std::uint8_t*>(data_ + offset);
     return StyleRecordView(bytes, bytes, size_ - offset);
 }

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <vector>
 
 #include "hostformats/hostrecords.h"
@@ -48,7 +48,10 @@ class StyleTable {
 
   private:
     using FixedPart = std::array<std::uint8_t, rec::fixedPartSize>;
+    // Copies are made in blocks of this many, which never move.
+    static constexpr std::size_t copiesPerBlock = 240;
     std::size_t locate(std::uint16_t position);
+    FixedPart& copy(std::uint32_t index) { return copies_[index / copiesPerBlock][index % copiesPerBlock]; }
     std::uint64_t offsetOf(std::uint16_t position);
 
     std::vector<std::uint8_t> owned_;  // empty when the bytes are borrowed
@@ -57,9 +60,10 @@ class StyleTable {
     std::uint16_t styleCount_;
     // offsets_[i] = offset of position i + 1, filled as far as stepped so far.
     std::vector<std::uint64_t> offsets_;
-    // copyOf_[position - 1] = 1 + index into copies_, or 0 for no copy yet.
+    // copyOf_[position - 1] = 1 + index of its copy, or 0 for no copy yet.
     std::vector<std::uint32_t> copyOf_;
-    std::deque<FixedPart> copies_;  // never moved once made
+    std::vector<std::unique_ptr<FixedPart[]>> copies_;
+    std::uint32_t copyCount_ = 0;
 };
 
 }  // namespace cssfilter

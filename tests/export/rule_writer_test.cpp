@@ -275,5 +275,25 @@ TEST(RuleWriter, DeclarationsPrintAsTheirPatterns) {
     }
 }
 
+TEST(RuleWriter, OpeningsPrintAsTheirPattern) {
+    for (const std::size_t length : {0, 99, 1019, 1020, 1021, 1100}) {
+        const std::string selector(length, 's');
+        char expected[kFormatLimit];
+        const int stored = formatText(expected, kRuleOpening, selector.c_str());
+        HGLOBAL block = nullptr;
+        OutputSink sink(INVALID_HANDLE_VALUE, &block, nullptr);
+        sink.open();
+        printOpening(sink, selector);
+        EXPECT_EQ(std::string(sink.pendingText()), std::string(expected, static_cast<std::size_t>(stored)))
+            << "length " << length;
+    }
+    // The text ends at a NUL, as %s reads it.
+    HGLOBAL block = nullptr;
+    OutputSink sink(INVALID_HANDLE_VALUE, &block, nullptr);
+    sink.open();
+    printOpening(sink, std::string_view("ab\0cd", 5));
+    EXPECT_EQ(std::string(sink.pendingText()), " ab {");
+}
+
 }  // namespace
 }  // namespace cssfilter
