@@ -39,8 +39,10 @@ StyleRecordView StyleTable::record(std::uint16_t position) {
     if (copyOf_.empty()) copyOf_.assign(styleCount_, 0);
     std::uint32_t& made = copyOf_[position - 1];
     if (made == 0) {
-        if (copyCount_ % copiesPerBlock == 0)
-            copies_.push_back(std::make_unique<FixedPart[]>(copiesPerBlock));
+        if (copyCount_ % copiesPerBlock == 0) {
+            // Left uninitialised: each part is copied into before it is read.
+            copies_.push_back(std::unique_ptr<FixedPart[]>(new FixedPart[copiesPerBlock]));
+        }
         std::memcpy(copy(copyCount_).data(), data_ + offset, rec::fixedPartSize);
         made = ++copyCount_;
     }
