@@ -12,9 +12,10 @@
 //     how fast (and how busy) the machine is.
 // Each time is the median of several calls; the heap figures come from
 // calls of their own, outside the timed ones (HeapPeakWatch).
-// Usage: dll_bench [--quick] [corpus-dir]; --quick makes one call per
-// figure on small inputs, to check that the program runs and prints its
-// table.
+// Usage: dll_bench [--quick] [--export] [corpus-dir]; --quick makes one
+// call per figure on small inputs, to check that the program runs and prints
+// its table; --export prints only the export rows (the yardstick then runs
+// on the concatenated corpus alone).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -44,6 +45,7 @@ struct Plan {
     std::size_t smallBlock = 1000000;  // bytes of style block of the distinct-selector sheets
     std::size_t largeBlock = 50000000;
     std::vector<int> exportStyles{1000, 10000, 30000, 65535};
+    bool exportOnly = false;  // skip the import rows
 };
 
 Plan quickPlan() {
@@ -393,8 +395,15 @@ int run(const Plan& plan, const std::string& corpusDirectory) {
         "per byte of text\n\n",
         plan.minRuns, plan.maxRuns);
     warmUp(filter, corpus);
-    importCorpus(out, filter, plan, corpus);
-    const double yard = importLinearity(out, filter, plan, corpus);
+    double yard = 0;
+    if (plan.exportOnly) {
+        std::string concatenated;
+        for (const Input& file : corpus) concatenated += file.text + "\n";
+        yard = yardstickRate(plan, concatenated);
+    } else {
+        importCorpus(out, filter, plan, corpus);
+        yard = importLinearity(out, filter, plan, corpus);
+    }
     exportStyles(out, filter, plan, yard);
     std::fflush(out);
     return 0;
@@ -408,6 +417,10 @@ int main(int argc, char** argv) {
     int first = 1;
     if (argc > first && std::strcmp(argv[first], "--quick") == 0) {
         plan = cssfilter::bench::quickPlan();
+        ++first;
+    }
+    if (argc > first && std::strcmp(argv[first], "--export") == 0) {
+        plan.exportOnly = true;
         ++first;
     }
     return cssfilter::bench::run(plan, argc > first ? argv[first] : CSSFILTER_CORPUS_DIR);

@@ -59,6 +59,15 @@ bool sameFaceName(const std::uint8_t* a, const std::uint8_t* b) {
     return length == faceNameLength(b) && std::memcmp(a + rec::faceName, b + rec::faceName, length) == 0;
 }
 
+// The field's bytes in both records are equal (a short loop: the fields are
+// one to four bytes wide).
+bool sameField(const std::uint8_t* a, const std::uint8_t* b, const ReducedField& field) {
+    for (std::size_t i = 0; i < field.width; ++i) {
+        if (a[field.offset + i] != b[field.offset + i]) return false;
+    }
+    return true;
+}
+
 void clearCharMaskBit(StyleRecordView& record, std::uint32_t bit) {
     if (bit != 0) record.setU32(rec::charMask, record.charMask() & ~bit);
 }
@@ -90,8 +99,7 @@ ReductionResult reduceAgainstBase(StyleRecordView& record, const StyleRecordView
         clearCharMaskBit(record, charBit::faceName);
     }
     for (const ReducedField& field : kReducedFields) {
-        if (std::memcmp(record.bytes() + field.offset, baseFixed.data() + field.offset, field.width) != 0)
-            continue;
+        if (!sameField(record.bytes(), baseFixed.data(), field)) continue;
         if (field.offset == rec::italic) result.italicInherited = true;
         if (field.offset == rec::borderDistance) result.borderDistanceInherited = true;
         writeField(record, field, field.resetValue);

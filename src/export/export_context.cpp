@@ -47,12 +47,13 @@ bool isDefaultStyleName(const std::uint8_t* name, std::size_t units) {
 // Visits the styleCount records in table order and hands each one that has
 // a name, is a paragraph or character style and is not the first default
 // style to the conversion. Raises 1 when a record it reads lies outside the
-// document; the caller's block is untouched (the table is a copy).
+// document; the caller's block is untouched (the table reads it and copies
+// what it changes).
 void ExportContext::walkStyles(StyleTable& table) {
     bool defaultFound = false;
     for (unsigned position = 1; position <= table.styleCount(); ++position) {
         const auto at = static_cast<std::uint16_t>(position);
-        const StyleRecordView record = table.record(at);
+        const StyleRecordView record = table.current(at);
         const std::uint16_t nameSize = record.nameSize();
         if (nameSize <= rec::emptyNameSize) continue;
         const std::uint16_t kind = record.styleKind();

@@ -65,6 +65,13 @@ void OutputSink::formatted(int written) {
     buffer_[pending_] = '\0';
 }
 
+void OutputSink::expectTotal(std::uint64_t extra) {
+    if (!memoryMode() || outputBlock_ == nullptr) return;
+    const std::uint64_t needed = std::uint64_t{totalWritten_} + pending_ + 1;
+    if (needed > kMaxBlockBytes || extra > kMaxBlockBytes - needed) return;
+    if (needed + extra > capacity_) resizeBlock(needed + extra);
+}
+
 void OutputSink::ruleFinished() {
     if (pending_ >= flushThreshold) flush();
 }

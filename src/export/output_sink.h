@@ -42,6 +42,13 @@ class OutputSink {
         formatted(formatText(formatTarget(), pattern, args...));
     }
 
+    // Announces that `extra` more bytes will be appended: in memory mode the
+    // block grows at once to hold them and its zero (3 when that fails), so
+    // the flushes copy into it without reallocating and finish() has nothing
+    // to cut. Nothing happens in file mode, or when the total would exceed
+    // the largest block (the flush that reaches it raises 3 as before).
+    void expectTotal(std::uint64_t extra);
+
     // Called by the rule writer after each complete rule: flushes when 6000
     // or more bytes are pending.
     void ruleFinished();

@@ -10,8 +10,6 @@ namespace cssfilter {
 
 namespace {
 
-constexpr char kForbidden[] = "#{}/@\\";
-
 // The ANSI bytes of `count` UTF-16 units; raises 11 when the conversion fails.
 // A name converts straight into a buffer on the stack; only a text that does
 // not fit there (the call then fails) is sized first and converted again.
@@ -29,6 +27,21 @@ std::string toAnsi(const WCHAR* units, std::size_t count) {
         raise(FilterError::BadStyleName);
     }
     return text;
+}
+
+// The characters a selector text may not hold: # { } / @ and backslash.
+bool isForbidden(char c) {
+    switch (c) {
+        case '#':
+        case '{':
+        case '}':
+        case '/':
+        case '@':
+        case '\\':
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool isHighSurrogate(WCHAR unit) {
@@ -74,8 +87,8 @@ std::optional<std::string> selectorFromName(const StyleRecordView& record) {
     if (text.size() > kMaxSelectorBytes) text = cutToCharacters(units, length, kMaxSelectorBytes);
     // Only what is printed is checked: a character beyond the cut never
     // reaches the CSS.
-    if (text.find_first_of(kForbidden) != std::string::npos) raise(FilterError::BadStyleName);
     for (char& c : text) {
+        if (isForbidden(c)) raise(FilterError::BadStyleName);
         if (c == ' ') c = '_';
     }
     return text;

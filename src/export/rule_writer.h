@@ -2,8 +2,10 @@
 // rules are printed as CSS lines.
 #pragma once
 
+#include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "export/output_sink.h"
 #include "export/text_format.h"
@@ -30,6 +32,50 @@ constexpr FormatPattern kRuleOpening{" %s {"};
 constexpr FormatPattern kDeclaration{"%s: %s;"};
 constexpr FormatPattern kQuotedDeclaration{"%s: '%s';"};
 
+// Appends what formatText(pattern, property, value) prints for the two
+// declaration patterns, assembled directly when it fits in the formatter's
+// 1,023 characters (every declaration the conversion makes does); a longer
+// one goes through the formatter, which cuts it as wsprintfA does.
+template <class Out>
+void printDeclaration(Out& out, const char* property, const char* value, bool quoted) {
+    if (value == nullptr) value = "(null)";  // as %s prints it
+    const std::size_t propertyLength = std::strlen(property);
+    const std::size_t valueLength = std::strlen(value);
+    const std::size_t length = propertyLength + valueLength + (quoted ? 5 : 3);
+    if (length >= kFormatLimit) {
+        out.appendFormat(quoted ? kQuotedDeclaration : kDeclaration, property, value);
+        return;
+    }
+    char text[kFormatLimit];
+    char* at = text;
+    std::memcpy(at, property, propertyLength);
+    at += propertyLength;
+    *at++ = ':';
+    *at++ = ' ';
+    if (quoted) *at++ = '\'';
+    std::memcpy(at, value, valueLength);
+    at += valueLength;
+    if (quoted) *at++ = '\'';
+    *at = ';';
+    out.append(text, length);
+}
+
+// Appends what formatText(kRuleOpening, text up to its first NUL) prints,
+// assembled directly when it fits in 1,023 characters.
+template <class Out>
+void printOpening(Out& out, std::string_view selector) {
+    selector = selector.substr(0, selector.find('\0'));
+    if (selector.size() + 3 >= kFormatLimit) {
+        out.appendFormat(kRuleOpening, std::string(selector).c_str());
+        return;
+    }
+    char text[kFormatLimit];
+    text[0] = ' ';
+    std::memcpy(text + 1, selector.data(), selector.size());
+    std::memcpy(text + 1 + selector.size(), " {", 2);
+    out.append(text, selector.size() + 3);
+}
+
 // Prints one rule into `out` (an OutputSink or StagedRules): " selector {"
 // with the rule's first selector, then each declaration as "name: value;"
 // ("name: 'value';" for font-family), then "}" CR LF, and tells `out` that
@@ -37,14 +83,18 @@ constexpr FormatPattern kQuotedDeclaration{"%s: '%s';"};
 template <class Out>
 void printRule(const CssRule& rule, Out& out) {
     const Selector* first = rule.selectors().empty() ? nullptr : rule.selectors()[0];
-    const std::string selector = first == nullptr ? std::string() : first->text();
-    out.appendFormat(kRuleOpening, selector.c_str());
+    // A stored text is printed in place; one built from parts is made first.
+    const std::optional<std::string_view> stored = first == nullptr ? std::nullopt : first->storedText();
+    if (stored) {
+        printOpening(out, *stored);
+    } else {
+        printOpening(out, first == nullptr ? std::string() : first->text());
+    }
     for (const Declaration* declaration : rule.declarations()) {
         if (declaration == nullptr) continue;
         const char* property = propertyNameOf(declaration->propertyId());
-        const FormatPattern& pattern =
-            declaration->propertyId() == prop::fontFamily ? kQuotedDeclaration : kDeclaration;
-        out.appendFormat(pattern, property == nullptr ? "" : property, declaration->valueCString());
+        printDeclaration(out, property == nullptr ? "" : property, declaration->valueCString(),
+                         declaration->propertyId() == prop::fontFamily);
     }
     out.append("}\r\n", 3);
     out.ruleFinished();

@@ -45,23 +45,27 @@ class RecordToCssConversion final : public StyleConversion {
 
   private:
     void convert(StyleTable& table, std::uint16_t position) {
-        StyleRecordView record = table.record(position);
-        const std::optional<std::string> selector = selectorFromName(record);
+        const StyleRecordView current = table.current(position);
+        const std::optional<std::string> selector = selectorFromName(current);
         if (!selector) return;
 
+        // Only a style with a base is reduced, in the table's copy of its
+        // fixed part, where a later style that has it as base sees it.
         std::array<std::uint8_t, rec::fixedPartSize> unreduced;
-        std::memcpy(unreduced.data(), record.bytes(), unreduced.size());
+        std::memcpy(unreduced.data(), current.bytes(), unreduced.size());
+        const std::uint8_t* reduced = current.bytes();
         ReductionResult inherited;
-        const std::int16_t base = record.baseStyle();
+        const std::int16_t base = current.baseStyle();
         if (base > 1 && table.hasPosition(base)) {
-            const StyleRecordView baseRecord = table.record(static_cast<std::uint16_t>(base));
+            StyleRecordView record = table.record(position);
+            const StyleRecordView baseRecord = table.current(static_cast<std::uint16_t>(base));
             inherited = reduceAgainstBase(record, baseRecord);
+            reduced = record.bytes();
         }
 
         const ModelFactory factory(arena_);
         DeclarationList declarations(arena_, kMostDeclarations);
-        appendDeclarations(ConversionInput{record.bytes(), unreduced.data(), inherited}, factory,
-                           declarations);
+        appendDeclarations(ConversionInput{reduced, unreduced.data(), inherited}, factory, declarations);
         if (declarations.empty()) return;
         SelectorList* selectors = factory.createSelectorList();
         selectors->append(factory.createSimpleSelector(selector->c_str()));

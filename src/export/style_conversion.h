@@ -22,9 +22,10 @@ class StyleConversion {
   public:
     virtual ~StyleConversion() = default;
 
-    // One record that passed the skip rules. `table` is the export's private,
-    // mutable copy (base reduction may reset fields of this record in place;
-    // its base is table.record(baseStyle)); `position` counts from 1.
+    // One record that passed the skip rules. `table` is the export's view of
+    // the document (base reduction resets fields of this record in the
+    // table's copy of it, table.record(position); its base is
+    // table.current(baseStyle)); `position` counts from 1.
     virtual void convertStyle(StyleTable& table, std::uint16_t position) = 0;
 
     // After the walk: prints every collected rule into the sink, calling

@@ -60,9 +60,8 @@ StyleTable DocumentStream::readStyleTable() const {
     const std::uint64_t first = table + styleTable::headerLength +
                                 block.u16(table + styleTable::headerLength) +
                                 block.u16(table + styleTable::areaA) + block.u16(table + styleTable::areaB);
-    std::vector<std::uint8_t> records;
-    if (first < size_) records.assign(document_ + first, document_ + size_);
-    return StyleTable(std::move(records), count);
+    if (first >= size_) return StyleTable(nullptr, 0, count);
+    return StyleTable(document_ + first, static_cast<std::size_t>(size_ - first), count);
 }
 
 }  // namespace cssfilter

@@ -48,10 +48,10 @@ class DocumentStream {
     // a named section whose type is not 2 and for any read outside the block.
     std::uint64_t styleTableOffset() const;
 
-    // Reads the style table header at styleTableOffset() and copies the
-    // records, from the first one to the end of the block, into a private
-    // table. A chunk length of 48 or less or a styleCount of 0 gives a table
-    // without styles. Raises 1 when a header field lies outside the block.
+    // Reads the style table header at styleTableOffset() and gives a table
+    // that borrows the records, from the first one to the end of the block
+    // (valid while this stream holds the document locked). A chunk length of 48 or less or a styleCount of 0
+    // gives a table without styles. Raises 1 when a header field lies outside the block.
     StyleTable readStyleTable() const;
 
   private:

@@ -345,12 +345,19 @@ class ByteView {
 // One StyleRecord inside a byte range that holds at least its fixed part.
 // Fixed-part accessors need no check; the name and anything past the fixed
 // part are checked against the end of the range (BadInput when outside).
-// The view is mutable so that base reduction can reset fields in place.
+// The view is mutable so that base reduction can reset fields in place; its
+// fixed part may be a copy apart from the rest of the record.
 class StyleRecordView {
   public:
     // `available` = bytes from `record` to the end of the range. Raises
     // BadInput when the fixed part does not fit.
-    StyleRecordView(std::uint8_t* record, std::size_t available) : bytes_(record), available_(available) {
+    StyleRecordView(std::uint8_t* record, std::size_t available)
+        : StyleRecordView(record, record, available) {}
+    // The fixed part at `fixedPart` (rec::fixedPartSize bytes, a copy of
+    // the first bytes of `record`); the name and what follows are read from
+    // `record`.
+    StyleRecordView(std::uint8_t* fixedPart, const std::uint8_t* record, std::size_t available)
+        : bytes_(fixedPart), record_(record), available_(available) {
         if (available < rec::fixedPartSize) raise(FilterError::BadInput);
     }
 
@@ -378,8 +385,8 @@ class StyleRecordView {
     // The nameSize bytes of the UTF-16 name at offset 274; raises BadInput
     // when they run past the range. Read code units with readU16(name, 2*i).
     const std::uint8_t* nameBytes() const {
-        ByteView(bytes_, available_).require(rec::name, nameSize());
-        return bytes_ + rec::name;
+        ByteView(record_, available_).require(rec::name, nameSize());
+        return record_ + rec::name;
     }
     // Number of UTF-16 code units of the name before its first NUL, within
     // nameSize bytes (an odd last byte is ignored). Raises as nameBytes().
@@ -399,6 +406,7 @@ class StyleRecordView {
     }
 
     std::uint8_t* bytes_;
+    const std::uint8_t* record_;
     std::size_t available_;
 };
 

@@ -60,5 +60,27 @@ TEST(BlockGrowth, ManyFlushesReallocateTheMemoryBlockAFewTimes) {
     EXPECT_EQ(std::string(text.begin(), text.end() - 1), std::string(100 * rule.size(), 'r'));
 }
 
+TEST(BlockGrowth, AnnouncedTotalReallocatesOnce) {
+    HGLOBAL out = nullptr;
+    DWORD size = 0;
+    const std::string rule(6000, 'r');
+    const std::size_t before = platform::globalReAllocCalls();
+    {
+        OutputSink sink(INVALID_HANDLE_VALUE, &out, &size);
+        sink.open();
+        sink.expectTotal(100 * rule.size());
+        for (int i = 0; i < 100; ++i) {
+            sink.append(rule.data(), rule.size());
+            sink.ruleFinished();
+        }
+        sink.finish();
+    }
+    // The block grows once to the announced size; no cut follows.
+    EXPECT_EQ(platform::globalReAllocCalls() - before, 1u);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(size, 600000u);
+    EXPECT_EQ(GlobalBlock(out).contents().size(), 600001u);
+}
+
 }  // namespace
 }  // namespace cssfilter::test

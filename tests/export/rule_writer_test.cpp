@@ -249,5 +249,51 @@ TEST(RuleWriter, FontFamilyIsQuotedAndUnknownIdsPrintEmptyNames) {
     EXPECT_STREQ(sink.pendingText(), " p {font-family: 'O'Neil';font-weight: bold;: x;}\r\n");
 }
 
+// Declarations are assembled without the formatter when they fit; at and
+// beyond the 1,023-character limit they come out as the formatter cuts them.
+TEST(RuleWriter, DeclarationsPrintAsTheirPatterns) {
+    const struct {
+        std::size_t property;
+        std::size_t value;
+    } rows[] = {{0, 0},     {5, 1},    {11, 200}, {20, 1000}, {20, 1001},
+                {20, 1002}, {1018, 0}, {1019, 1}, {900, 900}};
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const std::string property(rows[i].property, 'p');
+        const std::string value(rows[i].value, 'v');
+        for (const bool quoted : {false, true}) {
+            char expected[kFormatLimit];
+            const int length = formatText(expected, quoted ? kQuotedDeclaration : kDeclaration,
+                                          property.c_str(), value.c_str());
+            HGLOBAL block = nullptr;
+            OutputSink sink(INVALID_HANDLE_VALUE, &block, nullptr);
+            sink.open();
+            printDeclaration(sink, property.c_str(), value.c_str(), quoted);
+            EXPECT_EQ(std::string(sink.pendingText()),
+                      std::string(expected, static_cast<std::size_t>(length)))
+                << "row " << i << (quoted ? " quoted" : "");
+        }
+    }
+}
+
+TEST(RuleWriter, OpeningsPrintAsTheirPattern) {
+    for (const std::size_t length : {0, 99, 1019, 1020, 1021, 1100}) {
+        const std::string selector(length, 's');
+        char expected[kFormatLimit];
+        const int stored = formatText(expected, kRuleOpening, selector.c_str());
+        HGLOBAL block = nullptr;
+        OutputSink sink(INVALID_HANDLE_VALUE, &block, nullptr);
+        sink.open();
+        printOpening(sink, selector);
+        EXPECT_EQ(std::string(sink.pendingText()), std::string(expected, static_cast<std::size_t>(stored)))
+            << "length " << length;
+    }
+    // The text ends at a NUL, as %s reads it.
+    HGLOBAL block = nullptr;
+    OutputSink sink(INVALID_HANDLE_VALUE, &block, nullptr);
+    sink.open();
+    printOpening(sink, std::string_view("ab\0cd", 5));
+    EXPECT_EQ(std::string(sink.pendingText()), " ab {");
+}
+
 }  // namespace
 }  // namespace cssfilter

@@ -102,6 +102,30 @@ TEST(HostRecords, StyleTableStepsByRecordSize) {
     table.record(2).setU16(rec::listAux2, 0x1234);
     EXPECT_EQ(table.record(2).u16(rec::listAux2), 0x1234);
     EXPECT_EQ(readU16(bytes.data() + 296, rec::listAux2), 0);
+    EXPECT_EQ(table.current(2).u16(rec::listAux2), 0x1234);
+    EXPECT_EQ(table.current(2).nameLength(), 11u);
+    EXPECT_EQ(table.current(3).u16(rec::listAux2), 0);
+    EXPECT_THROW(table.current(4), FilterFailure);
+}
+
+// A borrowing table reads the caller's bytes in place and never writes them.
+TEST(HostRecords, BorrowedStyleTableKeepsItsChangesApart) {
+    Bytes bytes;
+    for (const char16_t* name : {u"A", u"B"}) {
+        const Bytes record = StyleRecordBuilder(name).i16(rec::fontWeight, 700).bytes();
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    const Bytes original = bytes;
+    StyleTable table(bytes.data(), bytes.size(), 2);
+    EXPECT_EQ(table.current(2).bytes(), bytes.data() + bytes.size() / 2);
+    table.record(2).setU16(rec::fontWeight, 0);
+    EXPECT_EQ(table.current(2).u16(rec::fontWeight), 0);
+    EXPECT_EQ(table.current(1).u16(rec::fontWeight), 700);
+    EXPECT_EQ(table.record(2).nameBytes(), bytes.data() + bytes.size() / 2 + rec::name);
+    EXPECT_EQ(bytes, original);
+    // The fixed part must fit before the end of the bytes.
+    StyleTable cut(bytes.data(), rec::fixedPartSize - 1, 1);
+    EXPECT_THROW(cut.current(1), FilterFailure);
 }
 
 }  // namespace
