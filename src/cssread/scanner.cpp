@@ -15,7 +15,36 @@ bool Scanner::setInput(const char* text) {
     commentReturn_ = ScanContext::TopLevel;
     skipDepth_ = 0;
     skipStart_ = 0;
+    urlRunEnd_ = text_;
+    numberEnd_ = text_;
+    numberContext_ = ScanContext::TopLevel;
+    rescanned_ = 0;
     return *text_ != 0;
+}
+
+// A token made shorter than its match: the rest of the match is given back.
+const unsigned char* Scanner::giveBack(const unsigned char* cursor, std::size_t keep) {
+    rescanned_ += static_cast<std::size_t>(cursor - token_) - keep;
+    return token_ + keep;
+}
+
+// A bare number matched whole from the token's start up to `end`, about to be
+// cut back to the token its first byte makes.
+void Scanner::rememberNumber(const unsigned char* end) {
+    rescanned_ += static_cast<std::size_t>(end - token_);
+    numberEnd_ = end;
+    numberContext_ = context_;
+}
+
+// Longest match of a rule other than the number rules at a byte of a number:
+// three name characters of up to five bytes each.
+constexpr std::ptrdiff_t kLongestShortNumberToken = 16;
+
+// True when `cursor` lies inside the last bare number, in its context, and so
+// far from its end that no rule but the number rule can reach past it: the
+// DFA would match the rest of the number and cut it back again.
+bool Scanner::insideLongNumber(const unsigned char* cursor) const {
+    return numberEnd_ - cursor > kLongestShortNumberToken && context_ == numberContext_;
 }
 
 void Scanner::openComment() {

@@ -81,6 +81,9 @@ class Scanner {
     // Diagnostics: `listener` (may be null) is told of skipped bytes and
     // unknown at-rules.
     void listen(ScanListener* listener) { listener_ = listener; }
+    // Bytes the scan has read ahead of the tokens it made since setInput and
+    // must read again: a measure of wasted look-ahead, for tests.
+    std::size_t rescannedBytes() const { return rescanned_; }
 
   private:
     // What the rules of scanner.re call besides returning a token.
@@ -91,6 +94,16 @@ class Scanner {
     bool closeSkippedBlock();
     void endAtRule(const unsigned char* end);
     int endOfInput();
+    // What bounds the long look-aheads: url bodies that cannot end and bare
+    // numbers cut back to a shorter token (scanner.re).
+    bool endUrl(const unsigned char*& cursor);
+    const unsigned char* urlBlanksEnd(const unsigned char* cursor);
+    const unsigned char* urlBodyEnd(const unsigned char* cursor);
+    const unsigned char* urlRunEnd(const unsigned char* cursor);
+    const unsigned char* giveBack(const unsigned char* cursor, std::size_t keep);
+    void rememberNumber(const unsigned char* end);
+    bool insideLongNumber(const unsigned char* cursor) const;
+    int shortNumberToken(const unsigned char*& cursor);
 
     static const unsigned char* emptyText() { return reinterpret_cast<const unsigned char*>(""); }
 
@@ -103,6 +116,10 @@ class Scanner {
     ScanContext commentReturn_ = ScanContext::TopLevel;  // the context a comment resumes
     int skipDepth_ = 0;                                  // braces open in a skipped at-rule; saturates
     std::size_t skipStart_ = 0;                          // offset of the skipped at-rule's "@"
+    const unsigned char* urlRunEnd_ = text_;             // url bodies starting before this cannot end
+    const unsigned char* numberEnd_ = text_;             // end of the last bare number matched whole
+    ScanContext numberContext_ = ScanContext::TopLevel;  // the context it was matched in
+    std::size_t rescanned_ = 0;                          // bytes read ahead and read again later
 };
 
 // The grammar's name of a token kind: "IDENT", "';'", "end of file", ...

@@ -37,6 +37,17 @@
  *   - Tokens carry no value: their text is the match inside the input.
  *   - At the NUL the end-of-input hook runs, the context returns to TopLevel
  *     and 0 is returned, as often as the parser asks.
+ *   - No run of the text is rescanned from each of its bytes in turn. Two
+ *     families of rules would read a long run and then fall back to a short
+ *     token, and the next token would read the same run again:
+ *     url( whose body never closes, and digits where no rule takes a bare
+ *     number. A url is matched as its opening (a rule) and its body (a block
+ *     of its own, endUrl); a body that fails remembers where its run ends,
+ *     and every later opening whose body starts inside that run fails too.
+ *     A bare number in those contexts is matched whole, then cut back to the
+ *     token the other rules give its first byte (shortNumberToken);
+ *     later starts inside the same number, far enough from its end that no
+ *     other rule could reach past it, take that token without the DFA.
  */
 
 #include "cssread/grammar_parse.h"
@@ -56,11 +67,16 @@ int Scanner::nextToken() {
     };
     for (;;) {
         token_ = cursor;
+        if (insideLongNumber(cursor)) goto number_start;
         /*!re2c
+        re2c:api = custom;
         re2c:api:style = free-form;
         re2c:define:YYCTYPE = "unsigned char";
-        re2c:define:YYCURSOR = cursor;
-        re2c:define:YYMARKER = marker;
+        re2c:define:YYPEEK = "*cursor";
+        re2c:define:YYSKIP = "++cursor;";
+        re2c:define:YYBACKUP = "marker = cursor;";
+        re2c:define:YYRESTORE = "rescanned_ += static_cast<std::size_t>(cursor - marker); cursor = marker;";
+        re2c:define:YYSHIFT = "cursor += @@;";
         re2c:define:YYGETCONDITION = "static_cast<int>(context_)";
         re2c:define:YYSETCONDITION = "context_ = @@;";
         re2c:condenumprefix = "ScanContext::";
@@ -80,7 +96,8 @@ int Scanner::nextToken() {
         string     = ["] ([\x20\x21\x23-\x7e] | high | escape)* ["]
                    | ['] ([\x20-\x26\x28-\x7e] | high | escape)* ['];
         urlchar    = [^\x00\n "')] | "\\" [ "')];
-        url        = 'url(' w (string | urlchar+) w ")";
+        urlopen    = 'url(';
+        urlbody    = w (string | urlchar+) w ")";
         rgb        = 'rgb(' w num "%"? w "," w num "%"? w "," w num "%"? w ")";
         hexcolor   = "#" (h{3} | h{6});
         important  = "!" w 'important';
@@ -112,7 +129,8 @@ int Scanner::nextToken() {
         <TopLevel, AfterIdentifier> blank           => TopLevel { continue; }
         <TopLevel, AfterIdentifier> '@import'       => TopLevel { return emit(TOK_IMPORT_SYM); }
         <TopLevel, AfterIdentifier> '@fontdef'      => TopLevel { return emit(TOK_FONTDEF); }
-        <TopLevel, AfterIdentifier> url             { return emit(TOK_URL); }
+        <TopLevel, AfterIdentifier> urlopen         { if (endUrl(cursor)) return emit(TOK_URL);
+                                                    cursor = giveBack(cursor, 3); context_ = ScanContext::AfterIdentifier; return emit(TOK_IDENT); }
         <TopLevel, AfterIdentifier> string          { return emit(TOK_STRING); }
         <TopLevel, AfterIdentifier> "@" ident       { startAtRule(); continue; }
         <TopLevel, AfterIdentifier> "/*"            { openComment(); continue; }
@@ -176,7 +194,8 @@ int Scanner::nextToken() {
         <GenericValue, BackgroundValue> string      { return emit(TOK_STRING); }
         <GenericValue, BackgroundValue> hexcolor    { return emit(TOK_HEXCOLOR); }
         <GenericValue, BackgroundValue> rgb         { return emit(TOK_COLOR); }
-        <GenericValue, BackgroundValue> url         { return emit(TOK_URL); }
+        <GenericValue, BackgroundValue> urlopen     { if (endUrl(cursor)) return emit(TOK_URL);
+                                                    cursor = giveBack(cursor, 3); return emit(TOK_IDENT); }
         <GenericValue, BackgroundValue> num "%"     { return emit(TOK_PERCENTAGE); }
         <GenericValue, BackgroundValue> "0"         { return emit(TOK_LENGTH); }
         <GenericValue, BackgroundValue> num lengthunit / unitend
@@ -186,6 +205,7 @@ int Scanner::nextToken() {
         <GenericValue, BackgroundValue> num 'ex' / unitend
                                                     { return emit(TOK_EXS); }
         <GenericValue> num                          { return emit(TOK_NUMBER); }
+        <BackgroundValue> num                       { rememberNumber(cursor); goto number_start; }
         <GenericValue, BackgroundValue> anybyte     { unmatchedByte(); continue; }
 
         <FontValue> 'italic' | 'oblique'            { return emit(TOK_FONT_STYLE); }
@@ -203,6 +223,7 @@ int Scanner::nextToken() {
         <FontValue> ident                           { return emit(TOK_IDENT); }
         <FontValue> string                          { return emit(TOK_STRING); }
         <FontValue> [+,:]                           { return emit(*token_); }
+        <FontValue> num                             { rememberNumber(cursor); goto number_start; }
         <FontValue> anybyte                         { unmatchedByte(); continue; }
 
         <LineHeightValue> num "%"                   => FontValue { return emit(TOK_PERCENTAGE); }
@@ -219,7 +240,8 @@ int Scanner::nextToken() {
             | 'upper-alpha' | 'upper-roman'         { return emit(TOK_LS_TYPE); }
         <ListStyleValue> 'none'                     { return emit(TOK_LS_NONE); }
         <ListStyleValue> 'inside' | 'outside'       { return emit(TOK_LS_POSITION); }
-        <ListStyleValue> url                        { return emit(TOK_URL); }
+        <ListStyleValue> urlopen                    { if (endUrl(cursor)) return emit(TOK_URL);
+                                                    cursor = giveBack(cursor, 1); unmatchedByte(); continue; }
         <ListStyleValue> anybyte                    { unmatchedByte(); continue; }
 
         <BorderValue> [#+,\-/:]                     { return emit(*token_); }
@@ -234,6 +256,7 @@ int Scanner::nextToken() {
             | 'outset'                              { return emit(TOK_BORDER_STYLE); }
         <BorderValue> 'thin' | 'thick' | 'medium'   { return emit(TOK_BORDER_WIDTH); }
         <BorderValue> ident                         { return emit(TOK_IDENT); }
+        <BorderValue> num                           { rememberNumber(cursor); goto number_start; }
         <BorderValue> anybyte                       { unmatchedByte(); continue; }
 
         <FontSizeValue> fontsize                    { return emit(TOK_FONT_SIZE); }
@@ -243,9 +266,98 @@ int Scanner::nextToken() {
         <FontSizeValue> num 'em' / unitend          => FontValue { return emit(TOK_EMS); }
         <FontSizeValue> num 'ex' / unitend          => FontValue { return emit(TOK_EXS); }
         <FontSizeValue> [+,:]                       { return emit(*token_); }
+        <FontSizeValue> num                         { rememberNumber(cursor); goto number_start; }
         <FontSizeValue> anybyte                     { unmatchedByte(); continue; }
         */
+    number_start:
+        const int kind = shortNumberToken(cursor);
+        if (kind != 0) return emit(kind);
+        unmatchedByte();
     }
+}
+
+// The token the rules other than the number rules give a bare number's first
+// byte, in the number's context: only rules that can start with a digit, a
+// dot or a minus, and none of them reaches past the number (else it would
+// have been the longest match). Moves `cursor` past that token; 0 for a byte
+// no rule takes.
+int Scanner::shortNumberToken(const unsigned char*& cursor) {
+    cursor = token_;
+    const unsigned char* marker = cursor;
+    switch (context_) {
+        case ScanContext::BackgroundValue:
+        case ScanContext::BorderValue:
+            /*!local:re2c
+            "-"     { return '-'; }
+            ident   { return TOK_IDENT; }
+            "0"     { return TOK_LENGTH; }
+            end     { return 0; }
+            anybyte { return 0; }
+            */
+        case ScanContext::FontValue:
+            /*!local:re2c
+            [1-9] "00" { return TOK_FONT_WEIGHT; }
+            ident      { return TOK_IDENT; }
+            "0"        { return TOK_LENGTH; }
+            end        { return 0; }
+            anybyte    { return 0; }
+            */
+        default:  // FontSizeValue: a length ends the font size
+            /*!local:re2c
+            "0"     { context_ = ScanContext::FontValue; return TOK_LENGTH; }
+            end     { return 0; }
+            anybyte { return 0; }
+            */
+    }
+}
+
+// A url's body from `cursor` (after "url("): on a match moves `cursor` past
+// the ")" and returns true; otherwise returns false and leaves `cursor`. A
+// body that fails has no end anywhere in the run of url characters after its
+// blanks, so neither has a later body whose blanks end inside that run (the
+// tabs among them are url characters of the same run).
+bool Scanner::endUrl(const unsigned char*& cursor) {
+    const unsigned char* body = urlBlanksEnd(cursor);
+    rescanned_ += static_cast<std::size_t>(body - cursor);
+    if (body < urlRunEnd_) return false;
+    if (const unsigned char* end = urlBodyEnd(cursor)) {
+        cursor = end;
+        return true;
+    }
+    urlRunEnd_ = urlRunEnd(body);
+    rescanned_ += static_cast<std::size_t>(urlRunEnd_ - body);
+    return false;
+}
+
+// The end of the blanks a url body may start with.
+const unsigned char* Scanner::urlBlanksEnd(const unsigned char* cursor) {
+    const unsigned char* start = cursor;
+    /*!local:re2c
+    [ \t\n]+ { return cursor; }
+    end      { return start; }
+    anybyte  { return start; }
+    */
+}
+
+// The end of the longest url body at `cursor`, or null.
+const unsigned char* Scanner::urlBodyEnd(const unsigned char* cursor) {
+    const unsigned char* marker = cursor;
+    /*!local:re2c
+    urlbody { return cursor; }
+    end     { return nullptr; }
+    anybyte { return nullptr; }
+    */
+}
+
+// The end of the longest run of url characters at `cursor` (`cursor` itself
+// when none starts there).
+const unsigned char* Scanner::urlRunEnd(const unsigned char* cursor) {
+    const unsigned char* start = cursor;
+    /*!local:re2c
+    urlchar+ { return cursor; }
+    end      { return start; }
+    anybyte  { return start; }
+    */
 }
 
 }  // namespace cssfilter

@@ -1,0 +1,252 @@
+/* reference_scanner.re: the scanner's rules as they stood before long
+ * look-aheads were bounded, kept unchanged as the reference the equivalence
+ * test compares the scanner's token streams with. Built only in tests; a
+ * long failed look-ahead costs it time quadratic in the run it rescans.
+ *
+ * Conditions, one per scanning context:
+ *   TopLevel         outside blocks: start of input, after blanks, after most
+ *                    selector punctuation, after a block
+ *   AfterIdentifier  outside blocks, directly after an identifier (no blank
+ *                    between): pseudo-classes and "." join the identifier
+ *   InComment        inside a comment; its end resumes the interrupted context
+ *   SkipAtRule       skipping an at-rule other than @import and @fontdef, up to
+ *                    a ";" at depth 0 or the "}" that closes its block
+ *   PropertyName     inside a block, where a declaration starts
+ *   GenericValue     the value of a property without a context of its own
+ *   BackgroundValue  the value of background
+ *   FontValue        the value of font or font-family; font after its size
+ *   LineHeightValue  after the slash in a font value
+ *   ListStyleValue   the value of list-style (no identifiers: other words are
+ *                    skipped byte by byte)
+ *   BorderValue      the value of border
+ *   FontSizeValue    the value of font-size, up to its first length
+ *
+ * Invariants:
+ *   - The NUL that ends the text is the sentinel: no class below contains it,
+ *     so every match stops before it and the DFA never reads beyond it. There
+ *     is no buffer and no refill; a token may be as long as the text.
+ *   - Within each condition the rules are listed in priority order: the
+ *     longest match wins, the rule listed first wins a tie. Letters match in
+ *     either case: keywords are '...' literals, and every class that names
+ *     letters names both cases, negated classes included. Token texts keep
+ *     the case of the input.
+ *   - A unit form matches only when a unit end follows (r / s): the unit end
+ *     counts for the longest match and is then given back.
+ *   - Every condition ends with a rule for the byte no other rule takes:
+ *     outside comments and skipped at-rules it is reported to the listener and
+ *     skipped, and the context stays as it was.
+ *   - Tokens carry no value: their text is the match inside the input.
+ *   - At the NUL the end-of-input hook runs, the context returns to TopLevel
+ *     and 0 is returned, as often as the parser asks.
+ */
+
+#include "cssread/grammar_parse.h"
+#include "cssread/reference_scanner.h"
+
+namespace cssfilter::reference {
+
+// The enumeration in the header is the one re2c numbers its conditions by.
+/*!conditions:re2c format = "static_assert(static_cast<int>(@@) == @@{num});\n"; */
+
+int Scanner::nextToken() {
+    const unsigned char* cursor = cursor_;
+    const unsigned char* marker = cursor;
+    const auto emit = [&](int kind) {
+        cursor_ = cursor;
+        return kind;
+    };
+    for (;;) {
+        token_ = cursor;
+        /*!re2c
+        re2c:api:style = free-form;
+        re2c:define:YYCTYPE = "unsigned char";
+        re2c:define:YYCURSOR = cursor;
+        re2c:define:YYMARKER = marker;
+        re2c:define:YYGETCONDITION = "static_cast<int>(context_)";
+        re2c:define:YYSETCONDITION = "context_ = @@;";
+        re2c:condenumprefix = "ScanContext::";
+        re2c:yyfill:enable = 0;
+        re2c:sentinel = 0;
+        re2c:indent:top = 2;
+
+        h          = [0-9a-fA-F];
+        high       = [\x80-\xff];
+        escape     = "\\" h{1,4} | "\\" ([\x20-\x7e] | high);
+        nmstart    = [a-zA-Z] | high | escape;
+        nmchar     = [a-zA-Z0-9_-] | high | escape;
+        ident      = nmstart nmchar* | nmchar{3};
+        num        = "-"? ([0-9]+ | [0-9]* "." [0-9]+);
+        w          = [ \t\n]*;
+        blank      = [\t\n\v\f\r ]+;
+        string     = ["] ([\x20\x21\x23-\x7e] | high | escape)* ["]
+                   | ['] ([\x20-\x26\x28-\x7e] | high | escape)* ['];
+        urlchar    = [^\x00\n "')] | "\\" [ "')];
+        url        = 'url(' w (string | urlchar+) w ")";
+        rgb        = 'rgb(' w num "%"? w "," w num "%"? w "," w num "%"? w ")";
+        hexcolor   = "#" (h{3} | h{6});
+        important  = "!" w 'important';
+        lengthunit = 'pt' | 'mm' | 'cm' | 'pc' | 'in' | 'px';
+        unitend    = [^\x00a-zA-Z0-9\\-];
+        fontsize   = 'xx-small' | 'x-small' | 'small' | 'medium' | 'large' | 'x-large' | 'xx-large'
+                   | 'larger' | 'smaller';
+        anybyte    = [^\x00];
+        end        = "\x00";
+
+        <*> end                                     { return endOfInput(); }
+
+        <TopLevel, AfterIdentifier> "<!--"          => TopLevel { return emit(TOK_COMMENT_OPEN); }
+        <TopLevel, AfterIdentifier> "-->"           => TopLevel { return emit(TOK_COMMENT_CLOSE); }
+        <AfterIdentifier> ':link'                   => TopLevel { return emit(TOK_LINK_PSCLASS); }
+        <AfterIdentifier> ':visited'                => TopLevel { return emit(TOK_VISITED_PSCLASS); }
+        <AfterIdentifier> ':active'                 => TopLevel { return emit(TOK_ACTIVE_PSCLASS); }
+        <AfterIdentifier> ':before'                 => TopLevel { return emit(TOK_BEFORE_PSCLASS); }
+        <AfterIdentifier> "."                       => TopLevel { return emit(TOK_DOT_AFTER_IDENT); }
+        <TopLevel, AfterIdentifier> ident           => AfterIdentifier { return emit(TOK_IDENT); }
+        <TopLevel> ':link'                          { return emit(TOK_LEADING_LINK_PSCLASS); }
+        <TopLevel> ':visited'                       { return emit(TOK_LEADING_VISITED_PSCLASS); }
+        <TopLevel> ':active'                        { return emit(TOK_LEADING_ACTIVE_PSCLASS); }
+        <TopLevel> ':before'                        { return emit(TOK_LEADING_BEFORE_PSCLASS); }
+        <TopLevel, AfterIdentifier> ':first-line'   => TopLevel { return emit(TOK_FIRST_LINE); }
+        <TopLevel, AfterIdentifier> ':first-letter' => TopLevel { return emit(TOK_FIRST_LETTER); }
+        <TopLevel> "."                              { return emit(TOK_DOT); }
+        <TopLevel, AfterIdentifier> [#,;]           => TopLevel { return emit(*token_); }
+        <TopLevel, AfterIdentifier> blank           => TopLevel { continue; }
+        <TopLevel, AfterIdentifier> '@import'       => TopLevel { return emit(TOK_IMPORT_SYM); }
+        <TopLevel, AfterIdentifier> '@fontdef'      => TopLevel { return emit(TOK_FONTDEF); }
+        <TopLevel, AfterIdentifier> url             { return emit(TOK_URL); }
+        <TopLevel, AfterIdentifier> string          { return emit(TOK_STRING); }
+        <TopLevel, AfterIdentifier> "@" ident       { startAtRule(); continue; }
+        <TopLevel, AfterIdentifier> "/*"            { openComment(); continue; }
+        <TopLevel, AfterIdentifier> "{"             => PropertyName { return emit('{'); }
+        <TopLevel, AfterIdentifier> "*"             { return emit(TOK_WILD); }
+        <TopLevel, AfterIdentifier> anybyte         { unmatchedByte(); continue; }
+
+        // Comments do not nest: "/*" inside one is skipped like any text.
+        <InComment> "/*"                            { continue; }
+        <InComment> "*"+ "/"                        { context_ = commentReturn_; continue; }
+        <InComment> [^\x00*/]+                      { continue; }
+        <InComment> "*"+                            { continue; }
+        <InComment> "/"                             { continue; }
+
+        // Strings protect braces and semicolons; comments are not recognised
+        // (braces inside them count); a quote that opens no string is skipped.
+        <SkipAtRule> string                         { continue; }
+        <SkipAtRule> [^\x00;{}"']+                  { continue; }
+        <SkipAtRule> ";"                            { if (skipDepth_ == 0) endAtRule(cursor); continue; }
+        <SkipAtRule> "{"                            { openSkippedBlock(); continue; }
+        <SkipAtRule> "}"                            { if (closeSkippedBlock()) endAtRule(cursor); continue; }
+        <SkipAtRule> ["']                           { continue; }
+
+        // Shared by PropertyName and every value context, before their own rules.
+        <PropertyName, GenericValue, BackgroundValue, FontValue, LineHeightValue, ListStyleValue, BorderValue, FontSizeValue> "/*"
+                                                    { openComment(); continue; }
+        <PropertyName, GenericValue, BackgroundValue, FontValue, LineHeightValue, ListStyleValue, BorderValue, FontSizeValue> blank
+                                                    { continue; }
+        <PropertyName, GenericValue, BackgroundValue, FontValue, LineHeightValue, ListStyleValue, BorderValue, FontSizeValue> "}"
+                                                    => TopLevel { return emit('}'); }
+        <GenericValue, BackgroundValue, FontValue, LineHeightValue, ListStyleValue, BorderValue, FontSizeValue> ";"
+                                                    => PropertyName { return emit(';'); }
+        <GenericValue, BackgroundValue, FontValue, LineHeightValue, ListStyleValue, BorderValue, FontSizeValue> important
+                                                    { return emit(TOK_IMPORTANT_SYM); }
+
+        <PropertyName> ":"                          => GenericValue { return emit(':'); }
+        <PropertyName> [#+,\-/;]                    { return emit(*token_); }
+        <PropertyName> 'background'                 => BackgroundValue { return emit(TOK_BACKGROUND); }
+        <PropertyName> 'font'                       => FontValue { return emit(TOK_FONT); }
+        <PropertyName> 'font-family'                => FontValue { return emit(TOK_FONT_FAMILY); }
+        <PropertyName> 'list-style'                 => ListStyleValue { return emit(TOK_LIST_STYLE); }
+        <PropertyName> 'border'                     => BorderValue { return emit(TOK_BORDER); }
+        <PropertyName> 'font-size'                  => FontSizeValue { return emit(TOK_FONT_SIZE_PROPERTY); }
+        <PropertyName> 'border-width'               { return emit(TOK_BORDER_WIDTH_PROPERTY); }
+        <PropertyName> 'margin'                     { return emit(TOK_MARGIN_PROPERTY); }
+        <PropertyName> 'padding'                    { return emit(TOK_PADDING_PROPERTY); }
+        <PropertyName> 'text_decoration'            { return emit(TOK_TEXT_DECO_PROPERTY); }
+        <PropertyName> ident                        { return emit(TOK_IDENT); }
+        <PropertyName> anybyte                      { unmatchedByte(); continue; }
+
+        <BackgroundValue> 'transparent'             { return emit(TOK_BG_COLOR); }
+        <BackgroundValue> 'none'                    { return emit(TOK_BG_IMAGE); }
+        <BackgroundValue> 'repeat' | 'repeat-x' | 'repeat-y' | 'no-repeat'
+                                                    { return emit(TOK_BG_REPEAT); }
+        <BackgroundValue> 'fixed' | 'scroll'        { return emit(TOK_BG_ATTACHMENT); }
+        <BackgroundValue> 'top' | 'left' | 'right' | 'bottom' | 'center'
+                                                    { return emit(TOK_BG_POSITION); }
+        <GenericValue, BackgroundValue> [#+,\-/:]   { return emit(*token_); }
+        <GenericValue, BackgroundValue> ident       { return emit(TOK_IDENT); }
+        <GenericValue> [()]                         { return emit(TOK_IDENT); }
+        <GenericValue, BackgroundValue> string      { return emit(TOK_STRING); }
+        <GenericValue, BackgroundValue> hexcolor    { return emit(TOK_HEXCOLOR); }
+        <GenericValue, BackgroundValue> rgb         { return emit(TOK_COLOR); }
+        <GenericValue, BackgroundValue> url         { return emit(TOK_URL); }
+        <GenericValue, BackgroundValue> num "%"     { return emit(TOK_PERCENTAGE); }
+        <GenericValue, BackgroundValue> "0"         { return emit(TOK_LENGTH); }
+        <GenericValue, BackgroundValue> num lengthunit / unitend
+                                                    { return emit(TOK_LENGTH); }
+        <GenericValue, BackgroundValue> num 'em' / unitend
+                                                    { return emit(TOK_EMS); }
+        <GenericValue, BackgroundValue> num 'ex' / unitend
+                                                    { return emit(TOK_EXS); }
+        <GenericValue> num                          { return emit(TOK_NUMBER); }
+        <GenericValue, BackgroundValue> anybyte     { unmatchedByte(); continue; }
+
+        <FontValue> 'italic' | 'oblique'            { return emit(TOK_FONT_STYLE); }
+        <FontValue> 'small-caps'                    { return emit(TOK_FONT_VARIANT); }
+        <FontValue> 'bold' | 'bolder' | 'lighter' | [1-9] "00"
+                                                    { return emit(TOK_FONT_WEIGHT); }
+        <FontValue> 'normal'                        { return emit(TOK_FONT_NORMAL); }
+        <FontValue> fontsize                        { return emit(TOK_FONT_SIZE); }
+        <FontValue> num "%"                         { return emit(TOK_PERCENTAGE); }
+        <FontValue> "0"                             { return emit(TOK_LENGTH); }
+        <FontValue> num lengthunit / unitend        { return emit(TOK_LENGTH); }
+        <FontValue> num 'em' / unitend              { return emit(TOK_EMS); }
+        <FontValue> num 'ex' / unitend              { return emit(TOK_EXS); }
+        <FontValue> "/"                             => LineHeightValue { return emit('/'); }
+        <FontValue> ident                           { return emit(TOK_IDENT); }
+        <FontValue> string                          { return emit(TOK_STRING); }
+        <FontValue> [+,:]                           { return emit(*token_); }
+        <FontValue> anybyte                         { unmatchedByte(); continue; }
+
+        <LineHeightValue> num "%"                   => FontValue { return emit(TOK_PERCENTAGE); }
+        <LineHeightValue> num lengthunit / unitend  => FontValue { return emit(TOK_LENGTH); }
+        <LineHeightValue> num 'em' / unitend        => FontValue { return emit(TOK_EMS); }
+        <LineHeightValue> num 'ex' / unitend        => FontValue { return emit(TOK_EXS); }
+        <LineHeightValue> [+\-]                     { return emit(*token_); }
+        <LineHeightValue> num                       => FontValue { return emit(TOK_NUMBER); }
+        <LineHeightValue> 'normal'                  => FontValue { return emit(TOK_LINE_HEIGHT); }
+        <LineHeightValue> anybyte                   { unmatchedByte(); continue; }
+
+        <ListStyleValue> [+,:]                      { return emit(*token_); }
+        <ListStyleValue> 'disc' | 'circle' | 'square' | 'decimal' | 'lower-alpha' | 'lower-roman'
+            | 'upper-alpha' | 'upper-roman'         { return emit(TOK_LS_TYPE); }
+        <ListStyleValue> 'none'                     { return emit(TOK_LS_NONE); }
+        <ListStyleValue> 'inside' | 'outside'       { return emit(TOK_LS_POSITION); }
+        <ListStyleValue> url                        { return emit(TOK_URL); }
+        <ListStyleValue> anybyte                    { unmatchedByte(); continue; }
+
+        <BorderValue> [#+,\-/:]                     { return emit(*token_); }
+        <BorderValue> hexcolor                      { return emit(TOK_HEXCOLOR); }
+        <BorderValue> rgb                           { return emit(TOK_COLOR); }
+        <BorderValue> num "%"                       { return emit(TOK_PERCENTAGE); }
+        <BorderValue> "0"                           { return emit(TOK_LENGTH); }
+        <BorderValue> num lengthunit / unitend      { return emit(TOK_LENGTH); }
+        <BorderValue> num 'em' / unitend            { return emit(TOK_EMS); }
+        <BorderValue> num 'ex' / unitend            { return emit(TOK_EXS); }
+        <BorderValue> 'none' | 'solid' | 'dashed' | 'dotted' | 'double' | 'inset' | 'ridge' | 'groove'
+            | 'outset'                              { return emit(TOK_BORDER_STYLE); }
+        <BorderValue> 'thin' | 'thick' | 'medium'   { return emit(TOK_BORDER_WIDTH); }
+        <BorderValue> ident                         { return emit(TOK_IDENT); }
+        <BorderValue> anybyte                       { unmatchedByte(); continue; }
+
+        <FontSizeValue> fontsize                    { return emit(TOK_FONT_SIZE); }
+        <FontSizeValue> num "%"                     => FontValue { return emit(TOK_PERCENTAGE); }
+        <FontSizeValue> "0"                         => FontValue { return emit(TOK_LENGTH); }
+        <FontSizeValue> num lengthunit / unitend    => FontValue { return emit(TOK_LENGTH); }
+        <FontSizeValue> num 'em' / unitend          => FontValue { return emit(TOK_EMS); }
+        <FontSizeValue> num 'ex' / unitend          => FontValue { return emit(TOK_EXS); }
+        <FontSizeValue> [+,:]                       { return emit(*token_); }
+        <FontSizeValue> anybyte                     { unmatchedByte(); continue; }
+        */
+    }
+}
+
+}  // namespace cssfilter::reference
