@@ -85,11 +85,14 @@ int compareFilesIn(const char* directory) {
 }
 
 TEST(ScanEquivalence, RealWorldSheets) {
-    if (!std::filesystem::is_directory(CSSREAD_CORPUS_DIR)) GTEST_SKIP() << "no corpus at " CSSREAD_CORPUS_DIR;
+    if (!std::filesystem::is_directory(CSSREAD_CORPUS_DIR))
+        GTEST_SKIP() << "no corpus at " CSSREAD_CORPUS_DIR;
     EXPECT_GT(compareFilesIn(CSSREAD_CORPUS_DIR), 0);
 }
 
-TEST(ScanEquivalence, FuzzSeeds) { EXPECT_GT(compareFilesIn(CSSREAD_SEEDS_DIR), 0); }
+TEST(ScanEquivalence, FuzzSeeds) {
+    EXPECT_GT(compareFilesIn(CSSREAD_SEEDS_DIR), 0);
+}
 
 // Each long run on its own, cut at every length up to a few units so that the
 // run ends in every state, and followed by each of the bytes that end one.
@@ -101,7 +104,8 @@ TEST(ScanEquivalence, LongRuns) {
             if (!sameScan(text + ending, std::string(run.name) + " + «" + ending + "»")) break;
         }
         for (std::size_t length = 0; length < 64 && length <= text.size(); ++length) {
-            if (!sameScan(text.substr(0, length), std::string(run.name) + " cut at " + std::to_string(length)))
+            if (!sameScan(text.substr(0, length),
+                          std::string(run.name) + " cut at " + std::to_string(length)))
                 break;
         }
     }

@@ -45,13 +45,15 @@ namespace {
 // The pieces the rules are made of: openings of every context, the starts of
 // long look-aheads and what ends them, numbers, units, quotes, escapes.
 const char* const kFragments[] = {
-    "url(",   "URL(",   "rgb(",  "(",     ")",     "\\)",     "\\",      "\\\"",   "\\'",     "\"",
-    "'",      " ",      "\t",    "\n",    "\r",    "{",       "}",       ":",      ";",       ",",
-    "/",      "/*",     "*/",    "*",     "!",     "important", "0",     "1",      "7",       "100",
-    "12345",  ".",      "-",     "%",     "px",    "em",      "ex",      "pt",     "a",       "b",
-    "x",      "u+",     "#",     "#abc",  "#123456", "\xe9",  "\x80",    "@media ", "@import", "@fontdef",
-    "<!--",   "-->",    ":link", "+",     "border:", "font:", "font-size:", "background:", "list-style:",
-    "color:", "margin:", "p",    "normal", "bold", "medium", "solid",   "none",   "\\41",    "\x01",
+    "url(",       "URL(",        "rgb(",        "(",      ")",       "\\)",  "\\",      "\\\"",
+    "\\'",        "\"",          "'",           " ",      "\t",      "\n",   "\r",      "{",
+    "}",          ":",           ";",           ",",      "/",       "/*",   "*/",      "*",
+    "!",          "important",   "0",           "1",      "7",       "100",  "12345",   ".",
+    "-",          "%",           "px",          "em",     "ex",      "pt",   "a",       "b",
+    "x",          "u+",          "#",           "#abc",   "#123456", "\xe9", "\x80",    "@media ",
+    "@import",    "@fontdef",    "<!--",        "-->",    ":link",   "+",    "border:", "font:",
+    "font-size:", "background:", "list-style:", "color:", "margin:", "p",    "normal",  "bold",
+    "medium",     "solid",       "none",        "\\41",   "\x01",
 };
 
 std::uint64_t next(std::uint64_t& state) {
