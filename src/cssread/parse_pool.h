@@ -18,7 +18,9 @@ namespace cssfilter {
 
 class ParsePool {
   public:
-    ParsePool() = default;
+    // The texts' first chunk takes `firstTextChunk` bytes (see Arena).
+    explicit ParsePool(std::size_t firstTextChunk = Arena::kFirstChunk)
+        : texts_(static_cast<std::size_t>(-1), firstTextChunk) {}
     ParsePool(const ParsePool&) = delete;
     ParsePool& operator=(const ParsePool&) = delete;
     // Frees every block still registered (releaseAll).

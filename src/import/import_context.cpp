@@ -49,16 +49,20 @@ bool countUnits(const std::uint8_t* text, std::size_t& units) {
     }
 }
 
-// True when the 8-bit text can be read up to and including its NUL. Each
-// page-bounded stretch is checked before it is searched, so the text is
-// read once, not byte by byte through the string check.
-bool readableUpToNul(const std::uint8_t* text) {
+// True when the 8-bit text can be read up to and including its NUL; `length`
+// is then the number of bytes before the NUL. Each page-bounded stretch is
+// checked before it is searched, so the text is read once, not byte by byte
+// through the string check.
+bool readableUpToNul(const std::uint8_t* text, std::size_t& length) {
     const std::uint8_t* at = text;
     for (;;) {
         const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(at);
         const auto span = static_cast<std::size_t>(kProbeStep - (address % kProbeStep));
         if (IsBadReadPtr(at, span)) return false;
-        if (std::memchr(at, 0, span) != nullptr) return true;
+        if (const void* nul = std::memchr(at, 0, span); nul != nullptr) {
+            length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - text);
+            return true;
+        }
         at += span;
     }
 }
@@ -91,13 +95,15 @@ ImportContext::~ImportContext() {
 
 void ImportContext::run() {
     prepareInput();
-    styleSheet_ = std::make_unique<StyleSheet>();
+    styleSheet_ =
+        std::make_unique<StyleSheet>(static_cast<std::size_t>(-1), Arena::firstChunkFor(inputLength_));
     ParseObserver* parseObserver = nullptr;
     if (observer_ != nullptr) {
         observer_->parsing(inputText_);
         parseObserver = observer_->parseObserver();
     }
-    const int parseResult = parseStyleSheet(inputText_, *styleSheet_, parseObserver);
+    const int parseResult =
+        parseStyleSheet(std::string_view(inputText_, inputLength_), *styleSheet_, parseObserver);
     if (observer_ != nullptr) observer_->parsed(*styleSheet_, parseResult);
     if (parseResult != 0) raise(FilterError::BadArguments);
     if (styleSheet_->rules().empty() && styleSheet_->fontDefinitions().empty() &&
@@ -152,16 +158,17 @@ void ImportContext::prepareInput() {
     if (first == kByteOrderMark || first == kSwappedMark) {
         convertUtf16Input(text, first == kSwappedMark);
     } else {
-        if (!readableUpToNul(text)) raise(FilterError::BadInput);
+        std::size_t length = 0;
+        if (!readableUpToNul(text, length)) raise(FilterError::BadInput);
         // The text is readable up to its NUL, so the comparison stops in it.
         if (text[0] == kUtf8Mark[0] && text[1] == kUtf8Mark[1] && text[2] == kUtf8Mark[2]) {
             convertUtf8Input(reinterpret_cast<const char*>(text + std::size(kUtf8Mark)));
         } else {
             inputText_ = reinterpret_cast<const char*>(text);
+            inputLength_ = length;
         }
     }
 
-    stage_ = uninitialisedBytes(kStageCapacity);
     stageCapacity_ = kStageCapacity;
 }
 
@@ -223,6 +230,8 @@ void ImportContext::convertToAnsi(const WCHAR* units, std::size_t count) {
                                               static_cast<int>(count), nullptr, nullptr);
     if (converted == 0) raise(FilterError::BadInput);
     inputText_ = convertedText_.get();
+    // The terminator was converted too, so it is the last byte written.
+    inputLength_ = static_cast<std::size_t>(converted) - 1;
 }
 
 // Notes the selector for a record when its name was not planned before; a
@@ -311,18 +320,14 @@ void ImportContext::startRecord() {
 
 // Adds bytes at the end of the record being built. When they do not fit,
 // the finished records are flushed to the block first, and if the record
-// alone still does not fit, the stage grows to exactly what it needs.
+// alone still does not fit, the stage's capacity grows to exactly what it
+// needs.
 void ImportContext::appendToRecord(const std::uint8_t* bytes, std::size_t length) {
     if (stageUsed_ + length > stageCapacity_) {
         if (recordStart_ != 0) flushStage(Flush::Partial);
-        if (stageUsed_ + length > stageCapacity_) {
-            const std::size_t capacity = stageUsed_ + length;
-            std::unique_ptr<std::uint8_t[]> grown = uninitialisedBytes(capacity);
-            if (stageUsed_ != 0) std::memcpy(grown.get(), stage_.get(), stageUsed_);
-            stage_ = std::move(grown);
-            stageCapacity_ = capacity;
-        }
+        if (stageUsed_ + length > stageCapacity_) stageCapacity_ = stageUsed_ + length;
     }
+    if (stageUsed_ + length > stageAllocated_) reserveStage(stageUsed_ + length);
     if (length != 0) std::memcpy(stage_.get() + recordStart_ + recordLength_, bytes, length);
     recordImage_.setU32(rec::recordSize,
                         recordImage_.u32(rec::recordSize) + static_cast<std::uint32_t>(length));
@@ -376,6 +381,22 @@ void ImportContext::flushStage(Flush kind) {
     }
     stageUsed_ = recordLength_;
     recordStart_ = 0;
+}
+
+// Makes the stage's memory hold at least `bytes` (at most stageCapacity_):
+// it starts at the planned records' bound, or 4 KB, and doubles, so a small
+// sheet never touches the whole capacity. The staged bytes are kept.
+void ImportContext::reserveStage(std::size_t bytes) {
+    constexpr std::uint64_t kFirstStage = 4096;
+    const std::uint64_t wanted = stageAllocated_ != 0
+                                     ? 2 * std::uint64_t{stageAllocated_}
+                                     : std::max(kFirstStage, plannedBytes_ + plannedBytes_ / 8);
+    const auto size = static_cast<std::size_t>(
+        std::min<std::uint64_t>(std::max<std::uint64_t>(wanted, bytes), stageCapacity_));
+    std::unique_ptr<std::uint8_t[]> grown = uninitialisedBytes(size);
+    if (stageUsed_ != 0) std::memcpy(grown.get(), stage_.get(), stageUsed_);
+    stage_ = std::move(grown);
+    stageAllocated_ = size;
 }
 
 // Reallocates the block to `bytes` (3 on failure, the block unchanged: the

@@ -76,12 +76,14 @@ class ImportContext final : public RecordSink {
     void finishRecord();
     enum class Flush { Partial, Final };
     void flushStage(Flush kind);
+    void reserveStage(std::size_t bytes);
     void resizeBlock(std::uint64_t bytes);
     void lockBlock();
     void unlockBlock();
 
     Arguments arguments_;
     const char* inputText_ = nullptr;  // the 8-bit text being imported
+    std::size_t inputLength_ = 0;      // its bytes before the NUL
     HGLOBAL blockHandle_ = nullptr;
     std::uint64_t blockCapacity_ = 0;  // bytes allocated for blockHandle_ (at least usedSize)
     std::uint8_t* blockView_ = nullptr;
@@ -89,8 +91,11 @@ class ImportContext final : public RecordSink {
     RecordImage recordImage_;
     std::unique_ptr<StyleSheet> styleSheet_;
     std::unique_ptr<char[]> convertedText_;  // ANSI copy of a UTF-16 or UTF-8 text; null for ANSI input
+    // The stage holds stageCapacity_ bytes before a flush is due, but its
+    // memory (stageAllocated_ bytes) grows only as records fill it.
     std::unique_ptr<std::uint8_t[]> stage_;
     std::size_t stageCapacity_ = 0;
+    std::size_t stageAllocated_ = 0;
     std::size_t stageUsed_ = 0;
     std::size_t recordStart_ = 0;  // offset of the record being built in the stage
     std::size_t recordLength_ = 0;
