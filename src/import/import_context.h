@@ -65,14 +65,30 @@ class ImportContext final : public RecordSink {
   private:
     using StyleName = std::basic_string<WCHAR>;  // with its terminating NUL
 
+    // A selector that gets a record and where its name starts in
+    // producedNames_ (the names lie there in record order, so each ends
+    // where the next begins).
+    struct PlannedRecord {
+        const Selector* selector;
+        std::uint32_t nameStart;
+    };
+    // The selector text of a planned record whose name is not all ASCII
+    // (an ASCII name's units narrowed are its text): where it lies in
+    // plannedTexts_.
+    struct PlannedText {
+        std::uint32_t record;
+        std::uint32_t start;
+        std::uint32_t length;
+    };
+
     void prepareInput();
     void convertUtf16Input(const std::uint8_t* text, bool swapped);
     void convertUtf8Input(const char* text);
     void convertToAnsi(const WCHAR* units, std::size_t count);
     void planRecord(const Selector* selector);
-    void makeRecord(const Selector* selector);
-    bool convertStyleName();
-    void startRecord();
+    void makeRecord(std::size_t index);
+    bool convertStyleName(bool& ascii);
+    void startRecord(NameSet::Name name);
     void finishRecord();
     enum class Flush { Partial, Final };
     void flushStage(Flush kind);
@@ -101,13 +117,15 @@ class ImportContext final : public RecordSink {
     std::size_t recordLength_ = 0;
     std::string selectorText_;
     StyleName styleName_;
-    std::size_t nameBytes_ = 0;
-    std::vector<std::uint8_t> nameImage_;  // styleName_ as little-endian bytes
+    std::vector<std::uint8_t> nameImage_;  // the record's name as little-endian bytes
     // Every name a record is planned for, so the duplicate check is one lookup.
     NameSet producedNames_;
-    // The selectors that get a record, in record order, and the bytes of
-    // their fixed parts and names.
-    std::vector<const Selector*> plannedSelectors_;
+    // The planned records, in record order, and the bytes of their fixed
+    // parts and names.
+    std::vector<PlannedRecord> plannedRecords_;
+    std::vector<PlannedText> plannedTextSpans_;
+    std::string plannedTexts_;
+    std::size_t nextPlannedText_ = 0;  // the first of plannedTextSpans_ not yet used
     std::uint64_t plannedBytes_ = 0;
     std::unique_ptr<CssToRecordConversion> conversion_;
     ImportObserver* observer_ = nullptr;
