@@ -27,11 +27,13 @@ constexpr std::size_t kPendingRoom = 64;
 
 }  // namespace
 
-ParseActions::ParseActions(StyleSheet& styleSheet, ParsePool& pool, ParseObserver* observer)
+ParseActions::ParseActions(StyleSheet& styleSheet, ParsePool& pool, ParseObserver* observer,
+                           bool textOutlivesSheet)
     : sheet_(styleSheet),
       factory_(styleSheet.arena()),
       pool_(pool),
       observer_(observer),
+      textOutlivesSheet_(textOutlivesSheet),
       itemEnd_(styleSheet.arena().mark()),
       scanner_(this) {
     pending_.reserve(kPendingRoom);
@@ -182,8 +184,17 @@ void ParseActions::addPendingDeclaration(const char* name, const char* valueText
     observer_->unknownProperty(name, pending_.size() > before ? pending_.back() : nullptr);
 }
 
+// A value text copied from one token can stay in the parsed text when that
+// outlives the sheet; any other is copied into the sheet's arena.
 void ParseActions::addLonghand(PropertyId property, const char* valueText) {
-    const Declaration* declaration = factory_.createDeclaration(property, valueText);
+    const Declaration* declaration = nullptr;
+    const std::string_view origin =
+        textOutlivesSheet_ && valueText != nullptr ? ParsePool::originOf(valueText) : std::string_view();
+    if (origin.data() != nullptr) {
+        declaration = factory_.createDeclarationInPlace(property, origin);
+    } else {
+        declaration = factory_.createDeclaration(property, valueText);
+    }
     if (declaration != nullptr) pending_.push_back(declaration);
 }
 

@@ -62,8 +62,11 @@ using PendingDeclarations = std::vector<const Declaration*>;
 
 class ParseActions final : private EndOfInputHook {
   public:
-    // The pool must outlive the actions; the observer may be null.
-    ParseActions(StyleSheet& styleSheet, ParsePool& pool, ParseObserver* observer);
+    // The pool must outlive the actions; the observer may be null. With
+    // `textOutlivesSheet` the declarations refer to their value texts in the
+    // parsed text instead of copies.
+    ParseActions(StyleSheet& styleSheet, ParsePool& pool, ParseObserver* observer,
+                 bool textOutlivesSheet = false);
     ParseActions(const ParseActions&) = delete;
     ParseActions& operator=(const ParseActions&) = delete;
     ~ParseActions();
@@ -126,6 +129,7 @@ class ParseActions final : private EndOfInputHook {
     ModelFactory factory_;
     ParsePool& pool_;
     ParseObserver* observer_;
+    bool textOutlivesSheet_;
     PendingDeclarations pending_;
     // Forgotten by the end of the input since the last drop: they belonged to
     // the rule the end cuts off, whose drop reports them.

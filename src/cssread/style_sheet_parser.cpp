@@ -11,11 +11,12 @@ int parseStyleSheet(const char* text, StyleSheet& styleSheet, ParseObserver* obs
     return parseStyleSheet(std::string_view(text, std::strlen(text)), styleSheet, observer);
 }
 
-int parseStyleSheet(std::string_view text, StyleSheet& styleSheet, ParseObserver* observer) {
+int parseStyleSheet(std::string_view text, StyleSheet& styleSheet, ParseObserver* observer,
+                    TextLifetime lifetime) {
     // Declared in this order so that the pending list goes before the blocks
     // and texts of the pool.
     ParsePool pool(Arena::firstChunkFor(text.size()));
-    ParseActions actions(styleSheet, pool, observer);
+    ParseActions actions(styleSheet, pool, observer, lifetime == TextLifetime::OutlivesSheet);
     if (!actions.scanner().setInput(text.data())) return -1;
     return runParser(actions);
 }

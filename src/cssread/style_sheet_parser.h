@@ -21,7 +21,10 @@ namespace cssfilter {
 int parseStyleSheet(const char* text, StyleSheet& styleSheet, ParseObserver* observer = nullptr);
 // The same for a text whose length is known: `text` holds its bytes and the
 // NUL after them (text.data()[text.size()] == 0); the parse's own memory is
-// sized from the length.
-int parseStyleSheet(std::string_view text, StyleSheet& styleSheet, ParseObserver* observer = nullptr);
+// sized from the length. With TextLifetime::OutlivesSheet the caller keeps
+// the text until the sheet is gone, and the declarations refer into it.
+enum class TextLifetime { Parse, OutlivesSheet };
+int parseStyleSheet(std::string_view text, StyleSheet& styleSheet, ParseObserver* observer = nullptr,
+                    TextLifetime lifetime = TextLifetime::Parse);
 
 }  // namespace cssfilter

@@ -86,12 +86,12 @@ ImportContext::~ImportContext() {
         blockHandle_ = nullptr;
         blockView_ = nullptr;
     }
-    convertedText_.reset();
     stage_.reset();
     styleName_.clear();
     selectorText_.clear();
     conversion_.reset();
     styleSheet_.reset();
+    convertedText_.reset();
 }
 
 void ImportContext::run() {
@@ -103,8 +103,8 @@ void ImportContext::run() {
         observer_->parsing(inputText_);
         parseObserver = observer_->parseObserver();
     }
-    const int parseResult =
-        parseStyleSheet(std::string_view(inputText_, inputLength_), *styleSheet_, parseObserver);
+    const int parseResult = parseStyleSheet(std::string_view(inputText_, inputLength_), *styleSheet_,
+                                            parseObserver, TextLifetime::OutlivesSheet);
     if (observer_ != nullptr) observer_->parsed(*styleSheet_, parseResult);
     if (parseResult != 0) raise(FilterError::BadArguments);
     if (styleSheet_->rules().empty() && styleSheet_->fontDefinitions().empty() &&

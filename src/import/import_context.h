@@ -25,8 +25,8 @@ class ImportContext final : public RecordSink {
     // are ever read.
     ImportContext(UINT_PTR argument1, UINT_PTR argument2, LPCVOID inputText, HGLOBAL* stylesOut,
                   UINT_PTR argument5, UINT_PTR argument6);
-    // Teardown: frees a block not handed over, then the texts, the stage and
-    // the style sheet.
+    // Teardown: frees a block not handed over, then the stage, the style
+    // sheet and the converted text its declarations refer to.
     ~ImportContext() override;
     ImportContext(const ImportContext&) = delete;
     ImportContext& operator=(const ImportContext&) = delete;
@@ -105,8 +105,9 @@ class ImportContext final : public RecordSink {
     std::uint8_t* blockView_ = nullptr;
     StyleBlockHeader blockHeader_;
     RecordImage recordImage_;
-    std::unique_ptr<StyleSheet> styleSheet_;
     std::unique_ptr<char[]> convertedText_;  // ANSI copy of a UTF-16 or UTF-8 text; null for ANSI input
+    // The sheet's declarations refer into the text, so it goes first.
+    std::unique_ptr<StyleSheet> styleSheet_;
     // The stage holds stageCapacity_ bytes before a flush is due, but its
     // memory (stageAllocated_ bytes) grows only as records fill it.
     std::unique_ptr<std::uint8_t[]> stage_;

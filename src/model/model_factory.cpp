@@ -29,13 +29,25 @@ char* textRoom(Arena& arena, std::size_t size) {
 
 }  // namespace
 
+namespace {
+
+Declaration::Kind declarationKind(PropertyId propertyId) {
+    if (propertyId == prop::backgroundColor || propertyId == prop::color) return Declaration::Kind::Color;
+    if (propertyId == prop::display) return Declaration::Kind::Display;
+    return Declaration::Kind::Plain;
+}
+
+}  // namespace
+
 const Declaration* ModelFactory::createDeclaration(PropertyId propertyId, const char* valueText) const {
     if (valueText == nullptr) return nullptr;
     const std::string_view text = unquoted(checked(valueText));
-    Declaration::Kind kind = Declaration::Kind::Plain;
-    if (propertyId == prop::backgroundColor || propertyId == prop::color) kind = Declaration::Kind::Color;
-    if (propertyId == prop::display) kind = Declaration::Kind::Display;
-    return arena_.make<Declaration>(propertyId, arena_.copyText(text), kind);
+    return arena_.make<Declaration>(propertyId, arena_.copyText(text), declarationKind(propertyId));
+}
+
+const Declaration* ModelFactory::createDeclarationInPlace(PropertyId propertyId,
+                                                          std::string_view valueText) const {
+    return arena_.make<Declaration>(propertyId, unquoted(checked(valueText)), declarationKind(propertyId));
 }
 
 DeclarationList* ModelFactory::createDeclarationList() const {

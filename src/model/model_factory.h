@@ -4,6 +4,8 @@
 // copied into the arena.
 #pragma once
 
+#include <string_view>
+
 #include "model/arena.h"
 #include "model/css_rule.h"
 #include "model/declaration.h"
@@ -19,6 +21,10 @@ class ModelFactory {
     // pair of quotes is copied, and the kind follows the id: 2 and 24 give
     // Color, 30 Display, any other Plain.
     const Declaration* createDeclaration(PropertyId propertyId, const char* valueText) const;
+    // The same for a value text that outlives the arena: the declaration
+    // refers to the text (without its quotes) where it lies, no copy made,
+    // and its valueCString is not to be used.
+    const Declaration* createDeclarationInPlace(PropertyId propertyId, std::string_view valueText) const;
     // A new empty list in the arena.
     DeclarationList* createDeclarationList() const;
 
