@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cssread/parse_pool.h"
@@ -121,6 +122,9 @@ class ParseActions final : private EndOfInputHook {
     // Forgets the pending declarations.
     void endOfInput() override;
     void addLonghand(PropertyId property, const char* valueText);
+    // The bytes a text of the pool was copied from, when the model may
+    // refer to them (the parsed text outlives the sheet); else a null view.
+    std::string_view keptOrigin(const char* poolText) const;
     // The parse stands between two top-level items: gives back the token
     // texts and marks the arena.
     void betweenItems();

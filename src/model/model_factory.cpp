@@ -58,6 +58,10 @@ const SimpleSelector* ModelFactory::createSimpleSelector(const char* name) const
     return arena_.make<SimpleSelector>(arena_.copyText(textOrEmpty(name)));
 }
 
+const SimpleSelector* ModelFactory::createSimpleSelectorInPlace(std::string_view name) const {
+    return arena_.make<SimpleSelector>(checked(name));
+}
+
 const SimpleSelector* ModelFactory::createJoinedSelector(const char* first, const char* second) const {
     const std::string_view head = textOrEmpty(first);
     const std::string_view tail = textOrEmpty(second);
@@ -80,6 +84,11 @@ const ClassSelector* ModelFactory::createClassSelector(const char* element, cons
     joined[head.size()] = '.';
     if (!tail.empty()) std::memcpy(joined + head.size() + 1, tail.data(), tail.size());
     return arena_.make<ClassSelector>(std::string_view(joined, size), head.size());
+}
+
+const ClassSelector* ModelFactory::createClassSelectorInPlace(std::string_view joined,
+                                                              std::size_t elementSize) const {
+    return arena_.make<ClassSelector>(checked(joined), elementSize);
 }
 
 // Room for three selectors from the start: the common lists of one to three

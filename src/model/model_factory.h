@@ -32,9 +32,15 @@ class ModelFactory {
     const SimpleSelector* createSimpleSelector(const char* name) const;
     // Name: first immediately followed by second; a null part counts as empty.
     const SimpleSelector* createJoinedSelector(const char* first, const char* second) const;
+    // The same for a name that outlives the arena: the selector refers to
+    // it where it lies, no copy made.
+    const SimpleSelector* createSimpleSelectorInPlace(std::string_view name) const;
     const UniversalSelector* createUniversalSelector() const;
     // A null text counts as empty.
     const ClassSelector* createClassSelector(const char* element, const char* className) const;
+    // A class selector whose whole text (element name, ".", class name)
+    // outlives the arena and lies there as `joined`; no copy is made.
+    const ClassSelector* createClassSelectorInPlace(std::string_view joined, std::size_t elementSize) const;
     // A new empty list in the arena, with room for three selectors.
     SelectorList* createSelectorList() const;
 

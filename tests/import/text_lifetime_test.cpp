@@ -1,8 +1,9 @@
-// The import parses with declarations that refer into its text instead of
-// copies: the value texts must be the same, unquoted alike, and lie inside
-// the text exactly when they came from one token of it.
+// The import parses with declarations and selectors that refer into its
+// text instead of copies: their texts must be the same, unquoted alike, and
+// lie inside the text when they came from it whole.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,14 +23,16 @@ std::vector<const Declaration*> declarationsOf(const StyleSheet& sheet) {
 }
 
 bool within(std::string_view inner, std::string_view outer) {
-    return !inner.empty() && inner.data() >= outer.data() && inner.data() + inner.size() <= outer.data() + outer.size();
+    return !inner.empty() && inner.data() >= outer.data() &&
+           inner.data() + inner.size() <= outer.data() + outer.size();
 }
 
-TEST(TextLifetime, DeclarationsInPlaceMatchTheCopiesAndLieInTheText) {
+TEST(TextLifetime, TextsInPlaceMatchTheCopiesAndLieInTheText) {
     const std::string text =
         "p { color: red; font-family: 'Times New Roman'; margin: 1pt 2pt; background: #ff0000 }\n"
         "h1 { font: bold 12pt/14pt \"Arial\"; border: thin solid blue; x-unknown: 3em }\n"
-        "h2 { broken: ; } h3 { list-style: disc inside; text-decoration: underline }";
+        "h2 { broken: ; } h3 { list-style: disc inside; text-decoration: underline }\n"
+        "p.note, .x, #top, a:link, div em.y, q./**/z { color: red }";
     StyleSheet copied;
     StyleSheet inPlace;
     ASSERT_EQ(parseStyleSheet(std::string_view(text), copied), 0);
@@ -48,6 +51,29 @@ TEST(TextLifetime, DeclarationsInPlaceMatchTheCopiesAndLieInTheText) {
     }
     // Every value here is one token; quotes are dropped where it lies.
     EXPECT_EQ(referring, actual.size());
+
+    // The selectors' texts are the same; the names and classes lie in the
+    // text, the id (made with its "#") and a class split by a comment do not.
+    std::vector<std::string> names;
+    std::vector<std::string> inText;
+    for (std::size_t r = 0; r < inPlace.rules().size(); ++r) {
+        const auto selectors = inPlace.rules()[r]->selectors();
+        const auto copies = copied.rules()[r]->selectors();
+        ASSERT_EQ(selectors.size(), copies.size());
+        for (std::size_t i = 0; i < selectors.size(); ++i) {
+            std::string name;
+            std::string copy;
+            selectors[i]->appendText(name);
+            copies[i]->appendText(copy);
+            EXPECT_EQ(name, copy);
+            names.push_back(name);
+            const std::optional<std::string_view> stored = selectors[i]->storedText();
+            if (stored && within(*stored, text)) inText.push_back(name);
+        }
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"p", "h1", "h3", "p.note", ".x", "#top", "a:link", "div em.y",
+                                               "q.z"}));
+    EXPECT_EQ(inText, (std::vector<std::string>{"p", "h1", "h3", "p.note", ".x"}));
 }
 
 }  // namespace
