@@ -27,11 +27,13 @@ constexpr std::size_t kPendingRoom = 64;
 
 }  // namespace
 
-ParseActions::ParseActions(StyleSheet& styleSheet, ParsePool& pool, ParseObserver* observer)
+ParseActions::ParseActions(StyleSheet& styleSheet, ParsePool& pool, ParseObserver* observer,
+                           bool textOutlivesSheet)
     : sheet_(styleSheet),
       factory_(styleSheet.arena()),
       pool_(pool),
       observer_(observer),
+      textOutlivesSheet_(textOutlivesSheet),
       itemEnd_(styleSheet.arena().mark()),
       scanner_(this) {
     pending_.reserve(kPendingRoom);
@@ -122,12 +124,35 @@ void* ParseActions::contextualSelector(void* leading, void* last) {
     return stackValue(factory_.createContextualSelector(selectorListOf(leading), selectorOf(last)));
 }
 
+// A name copied from one token stays in the parsed text when that outlives
+// the sheet.
 void* ParseActions::simpleSelector(void* name) {
+    const std::string_view origin = keptOrigin(text(name));
+    if (origin.data() != nullptr) return stackValue(factory_.createSimpleSelectorInPlace(origin));
     return stackValue(factory_.createSimpleSelector(text(name)));
 }
 
+// The joined text stays in the parsed text when it lies there whole: the
+// element name's token (if any), the dot right after it and the class
+// name's token right after that.
 void* ParseActions::classSelector(const void* element, void* className) {
-    return stackValue(factory_.createClassSelector(text(element), text(className)));
+    const char* head = text(element);
+    const std::string_view tail = keptOrigin(text(className));
+    if (head != nullptr && tail.data() != nullptr) {
+        const char* dot = tail.data() - 1;
+        if (head[0] == '\0') {
+            // The class name's token never starts the text: a dot comes first.
+            if (*dot == '.')
+                return stackValue(factory_.createClassSelectorInPlace({dot, tail.size() + 1}, 0));
+        } else {
+            const std::string_view origin = keptOrigin(head);
+            if (origin.data() != nullptr && origin.data() + origin.size() == dot && *dot == '.') {
+                return stackValue(factory_.createClassSelectorInPlace(
+                    {origin.data(), origin.size() + 1 + tail.size()}, origin.size()));
+            }
+        }
+    }
+    return stackValue(factory_.createClassSelector(head, text(className)));
 }
 
 void* ParseActions::joinedSelector(void* first, void* second) {
@@ -182,8 +207,21 @@ void ParseActions::addPendingDeclaration(const char* name, const char* valueText
     observer_->unknownProperty(name, pending_.size() > before ? pending_.back() : nullptr);
 }
 
+std::string_view ParseActions::keptOrigin(const char* poolText) const {
+    if (!textOutlivesSheet_ || poolText == nullptr) return std::string_view();
+    return ParsePool::originOf(poolText);
+}
+
+// A value text copied from one token can stay in the parsed text when that
+// outlives the sheet; any other is copied into the sheet's arena.
 void ParseActions::addLonghand(PropertyId property, const char* valueText) {
-    const Declaration* declaration = factory_.createDeclaration(property, valueText);
+    const Declaration* declaration = nullptr;
+    const std::string_view origin = keptOrigin(valueText);
+    if (origin.data() != nullptr) {
+        declaration = factory_.createDeclarationInPlace(property, origin);
+    } else {
+        declaration = factory_.createDeclaration(property, valueText);
+    }
     if (declaration != nullptr) pending_.push_back(declaration);
 }
 

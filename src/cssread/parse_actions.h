@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cssread/parse_pool.h"
@@ -62,8 +63,11 @@ using PendingDeclarations = std::vector<const Declaration*>;
 
 class ParseActions final : private EndOfInputHook {
   public:
-    // The pool must outlive the actions; the observer may be null.
-    ParseActions(StyleSheet& styleSheet, ParsePool& pool, ParseObserver* observer);
+    // The pool must outlive the actions; the observer may be null. With
+    // `textOutlivesSheet` the declarations refer to their value texts in the
+    // parsed text instead of copies.
+    ParseActions(StyleSheet& styleSheet, ParsePool& pool, ParseObserver* observer,
+                 bool textOutlivesSheet = false);
     ParseActions(const ParseActions&) = delete;
     ParseActions& operator=(const ParseActions&) = delete;
     ~ParseActions();
@@ -118,6 +122,9 @@ class ParseActions final : private EndOfInputHook {
     // Forgets the pending declarations.
     void endOfInput() override;
     void addLonghand(PropertyId property, const char* valueText);
+    // The bytes a text of the pool was copied from, when the model may
+    // refer to them (the parsed text outlives the sheet); else a null view.
+    std::string_view keptOrigin(const char* poolText) const;
     // The parse stands between two top-level items: gives back the token
     // texts and marks the arena.
     void betweenItems();
@@ -126,6 +133,7 @@ class ParseActions final : private EndOfInputHook {
     ModelFactory factory_;
     ParsePool& pool_;
     ParseObserver* observer_;
+    bool textOutlivesSheet_;
     PendingDeclarations pending_;
     // Forgotten by the end of the input since the last drop: they belonged to
     // the rule the end cuts off, whose drop reports them.

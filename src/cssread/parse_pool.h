@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <string_view>
 #include <vector>
 
 #include "model/arena.h"
@@ -18,7 +19,9 @@ namespace cssfilter {
 
 class ParsePool {
   public:
-    ParsePool() = default;
+    // The texts' first chunk takes `firstTextChunk` bytes (see Arena).
+    explicit ParsePool(std::size_t firstTextChunk = Arena::kFirstChunk)
+        : texts_(static_cast<std::size_t>(-1), firstTextChunk) {}
     ParsePool(const ParsePool&) = delete;
     ParsePool& operator=(const ParsePool&) = delete;
     // Frees every block still registered (releaseAll).
@@ -34,19 +37,23 @@ class ParsePool {
     // releaseTexts, releaseAll or the pool's end. Texts are laid one after
     // the other in the chunks of an arena, so the thousands of small texts
     // of a parse cost a few heap blocks. A text is not a registered block:
-    // release leaves it alone. Throws std::bad_alloc when the heap refuses.
+    // release leaves it alone. The copy remembers where it came from
+    // (originOf). Throws std::bad_alloc when the heap refuses.
     char* copyText(const char* text, std::size_t length) {
-        char* copy = textRoom(length);
+        char* copy = room(length, Origin{text, length});
         if (length != 0) std::memcpy(copy, text, length);
         return copy;
     }
     // Room for a text of `length` bytes in the same store, its NUL already
-    // written after them; the caller fills the bytes.
-    char* textRoom(std::size_t length) {
-        if (length == static_cast<std::size_t>(-1)) throw std::bad_alloc();
-        char* room = static_cast<char*>(texts_.allocateBytes(length + 1, 1));
-        room[length] = '\0';
-        return room;
+    // written after them; the caller fills the bytes, which come from no
+    // one place (originOf gives null).
+    char* textRoom(std::size_t length) { return room(length, Origin{nullptr, 0}); }
+    // Where a text of this pool (copyText or textRoom) was copied from:
+    // the bytes it is a copy of, or a null view for a text made in place.
+    static std::string_view originOf(const char* text) {
+        Origin origin;
+        std::memcpy(&origin, text - sizeof origin, sizeof origin);
+        return std::string_view(origin.text, origin.length);
     }
     // Gives back every text; their first chunk stays for the next ones.
     void releaseTexts() noexcept { texts_.reset(); }
@@ -66,6 +73,20 @@ class ParsePool {
     std::size_t textBlockCount() const { return texts_.chunkCount(); }
 
   private:
+    // Written just before each text's bytes (unaligned).
+    struct Origin {
+        const char* text;
+        std::size_t length;
+    };
+    char* room(std::size_t length, Origin origin) {
+        if (length > static_cast<std::size_t>(-1) - 1 - sizeof origin) throw std::bad_alloc();
+        char* header = static_cast<char*>(texts_.allocateBytes(sizeof origin + length + 1, 1));
+        std::memcpy(header, &origin, sizeof origin);
+        char* text = header + sizeof origin;
+        text[length] = '\0';
+        return text;
+    }
+
     std::vector<void*> blocks_;
     Arena texts_;
 };

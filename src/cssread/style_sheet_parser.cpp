@@ -1,15 +1,23 @@
 #include "cssread/style_sheet_parser.h"
 
+#include <cstring>
+
 #include "cssread/parse_pool.h"
 
 namespace cssfilter {
 
 int parseStyleSheet(const char* text, StyleSheet& styleSheet, ParseObserver* observer) {
+    if (text == nullptr) return -1;
+    return parseStyleSheet(std::string_view(text, std::strlen(text)), styleSheet, observer);
+}
+
+int parseStyleSheet(std::string_view text, StyleSheet& styleSheet, ParseObserver* observer,
+                    TextLifetime lifetime) {
     // Declared in this order so that the pending list goes before the blocks
     // and texts of the pool.
-    ParsePool pool;
-    ParseActions actions(styleSheet, pool, observer);
-    if (!actions.scanner().setInput(text)) return -1;
+    ParsePool pool(Arena::firstChunkFor(text.size()));
+    ParseActions actions(styleSheet, pool, observer, lifetime == TextLifetime::OutlivesSheet);
+    if (!actions.scanner().setInput(text.data())) return -1;
     return runParser(actions);
 }
 

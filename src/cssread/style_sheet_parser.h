@@ -2,6 +2,8 @@
 // into a style sheet.
 #pragma once
 
+#include <string_view>
+
 #include "cssread/parse_actions.h"
 #include "model/style_sheet.h"
 
@@ -17,5 +19,12 @@ namespace cssfilter {
 // there); everything else the parse allocated is released before it returns.
 // std::bad_alloc propagates. The observer (tests) may be null.
 int parseStyleSheet(const char* text, StyleSheet& styleSheet, ParseObserver* observer = nullptr);
+// The same for a text whose length is known: `text` holds its bytes and the
+// NUL after them (text.data()[text.size()] == 0); the parse's own memory is
+// sized from the length. With TextLifetime::OutlivesSheet the caller keeps
+// the text until the sheet is gone, and the declarations refer into it.
+enum class TextLifetime { Parse, OutlivesSheet };
+int parseStyleSheet(std::string_view text, StyleSheet& styleSheet, ParseObserver* observer = nullptr,
+                    TextLifetime lifetime = TextLifetime::Parse);
 
 }  // namespace cssfilter

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <iterator>
+#include <stdexcept>
 
 #include "cssread/style_sheet_parser.h"
 #include "hostformats/block_growth.h"
@@ -49,16 +50,20 @@ bool countUnits(const std::uint8_t* text, std::size_t& units) {
     }
 }
 
-// True when the 8-bit text can be read up to and including its NUL. Each
-// page-bounded stretch is checked before it is searched, so the text is
-// read once, not byte by byte through the string check.
-bool readableUpToNul(const std::uint8_t* text) {
+// True when the 8-bit text can be read up to and including its NUL; `length`
+// is then the number of bytes before the NUL. Each page-bounded stretch is
+// checked before it is searched, so the text is read once, not byte by byte
+// through the string check.
+bool readableUpToNul(const std::uint8_t* text, std::size_t& length) {
     const std::uint8_t* at = text;
     for (;;) {
         const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(at);
         const auto span = static_cast<std::size_t>(kProbeStep - (address % kProbeStep));
         if (IsBadReadPtr(at, span)) return false;
-        if (std::memchr(at, 0, span) != nullptr) return true;
+        if (const void* nul = std::memchr(at, 0, span); nul != nullptr) {
+            length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - text);
+            return true;
+        }
         at += span;
     }
 }
@@ -81,23 +86,25 @@ ImportContext::~ImportContext() {
         blockHandle_ = nullptr;
         blockView_ = nullptr;
     }
-    convertedText_.reset();
     stage_.reset();
     styleName_.clear();
     selectorText_.clear();
     conversion_.reset();
     styleSheet_.reset();
+    convertedText_.reset();
 }
 
 void ImportContext::run() {
     prepareInput();
-    styleSheet_ = std::make_unique<StyleSheet>();
+    styleSheet_ =
+        std::make_unique<StyleSheet>(static_cast<std::size_t>(-1), Arena::firstChunkFor(inputLength_));
     ParseObserver* parseObserver = nullptr;
     if (observer_ != nullptr) {
         observer_->parsing(inputText_);
         parseObserver = observer_->parseObserver();
     }
-    const int parseResult = parseStyleSheet(inputText_, *styleSheet_, parseObserver);
+    const int parseResult = parseStyleSheet(std::string_view(inputText_, inputLength_), *styleSheet_,
+                                            parseObserver, TextLifetime::OutlivesSheet);
     if (observer_ != nullptr) observer_->parsed(*styleSheet_, parseResult);
     if (parseResult != 0) raise(FilterError::BadArguments);
     if (styleSheet_->rules().empty() && styleSheet_->fontDefinitions().empty() &&
@@ -107,11 +114,16 @@ void ImportContext::run() {
 
     conversion_ = std::make_unique<CssToRecordConversion>(*styleSheet_, *this);
     conversion_->setReadObserver(observer_);
+    std::size_t selectors = 0;
+    for (const CssRule* rule : styleSheet_->rules()) {
+        if (rule != nullptr) selectors += rule->selectors().size();
+    }
+    plannedRecords_.reserve(selectors);
     for (const CssRule* rule : styleSheet_->rules()) {
         if (rule == nullptr) continue;
         for (const Selector* selector : rule->selectors()) planRecord(selector);
     }
-    for (const Selector* selector : plannedSelectors_) makeRecord(selector);
+    for (std::size_t index = 0; index < plannedRecords_.size(); ++index) makeRecord(index);
 
     if (blockHeader_.recordCount != 0) {
         flushStage(Flush::Final);
@@ -152,16 +164,17 @@ void ImportContext::prepareInput() {
     if (first == kByteOrderMark || first == kSwappedMark) {
         convertUtf16Input(text, first == kSwappedMark);
     } else {
-        if (!readableUpToNul(text)) raise(FilterError::BadInput);
+        std::size_t length = 0;
+        if (!readableUpToNul(text, length)) raise(FilterError::BadInput);
         // The text is readable up to its NUL, so the comparison stops in it.
         if (text[0] == kUtf8Mark[0] && text[1] == kUtf8Mark[1] && text[2] == kUtf8Mark[2]) {
             convertUtf8Input(reinterpret_cast<const char*>(text + std::size(kUtf8Mark)));
         } else {
             inputText_ = reinterpret_cast<const char*>(text);
+            inputLength_ = length;
         }
     }
 
-    stage_ = uninitialisedBytes(kStageCapacity);
     stageCapacity_ = kStageCapacity;
 }
 
@@ -223,35 +236,60 @@ void ImportContext::convertToAnsi(const WCHAR* units, std::size_t count) {
                                               static_cast<int>(count), nullptr, nullptr);
     if (converted == 0) raise(FilterError::BadInput);
     inputText_ = convertedText_.get();
+    // The terminator was converted too, so it is the last byte written.
+    inputLength_ = static_cast<std::size_t>(converted) - 1;
 }
 
 // Notes the selector for a record when its name was not planned before; a
 // selector whose name does not fit the 16-bit nameSize yields no record.
 // Each planned record adds its fixed part and name to plannedBytes_, a
-// lower bound of the block's size.
+// lower bound of the block's size. The name (and the text of a name that is
+// not all ASCII) is kept for the record, so it is built only once.
 void ImportContext::planRecord(const Selector* selector) {
     if (selector == nullptr) return;
     selectorText_.clear();
     selector->appendText(selectorText_);
-    if (!convertStyleName()) return;
+    bool ascii = true;
+    if (!convertStyleName(ascii)) return;
+    const std::size_t nameStart = producedNames_.unitCount();
     if (!producedNames_.insert(NameSet::Name(styleName_))) return;
-    plannedSelectors_.push_back(selector);
-    plannedBytes_ += RecordImage::size() + nameBytes_;
+    if (!ascii) {
+        if (plannedTexts_.size() > UINT32_MAX - selectorText_.size())
+            throw std::length_error("too many selector texts");
+        plannedTextSpans_.push_back(PlannedText{static_cast<std::uint32_t>(plannedRecords_.size()),
+                                                static_cast<std::uint32_t>(plannedTexts_.size()),
+                                                static_cast<std::uint32_t>(selectorText_.size())});
+        plannedTexts_ += selectorText_;
+    }
+    plannedRecords_.push_back(PlannedRecord{selector, static_cast<std::uint32_t>(nameStart)});
+    plannedBytes_ += RecordImage::size() + 2 * styleName_.size();
 }
 
 // The record of a planned selector: a contextual selector gets only its
 // marker block, any other the converted style.
-void ImportContext::makeRecord(const Selector* selector) {
-    selectorText_.clear();
-    selector->appendText(selectorText_);
-    convertStyleName();
-    startRecord();
+void ImportContext::makeRecord(std::size_t index) {
+    const PlannedRecord& planned = plannedRecords_[index];
+    const std::size_t nameEnd = index + 1 < plannedRecords_.size() ? plannedRecords_[index + 1].nameStart
+                                                                   : producedNames_.unitCount();
+    const NameSet::Name name = producedNames_.unitsAt(planned.nameStart, nameEnd - planned.nameStart);
+    std::string_view selectorText;
+    if (nextPlannedText_ < plannedTextSpans_.size() && plannedTextSpans_[nextPlannedText_].record == index) {
+        const PlannedText& text = plannedTextSpans_[nextPlannedText_++];
+        selectorText = std::string_view(plannedTexts_).substr(text.start, text.length);
+    } else {
+        // Every unit but the NUL is the ASCII byte it came from.
+        selectorText_.resize(name.size() - 1);
+        for (std::size_t i = 0; i + 1 < name.size(); ++i) selectorText_[i] = static_cast<char>(name[i]);
+        selectorText = selectorText_;
+    }
+    const Selector* selector = planned.selector;
+    startRecord(name);
     if (observer_ != nullptr) observer_->recordStarted(*selector);
     const bool contextual = selector->kind() == SelectorKind::Contextual;
     if (contextual) {
         appendBlockHeader(*this, ext::headerSize, blockCode::contextual, 0);
     } else {
-        conversion_->convertStyle(selectorText_);
+        conversion_->convertStyle(selectorText);
     }
     finishRecord();
     if (observer_ != nullptr)
@@ -259,15 +297,16 @@ void ImportContext::makeRecord(const Selector* selector) {
 }
 
 // styleName_ becomes the UTF-16 form of selectorText_ with its NUL, and
-// nameBytes_ its size. An ASCII byte is the same unit in every ANSI code
-// page, so only a name with other bytes goes through the conversion. False
-// when the conversion fails or the name does not fit the 16-bit nameSize.
-bool ImportContext::convertStyleName() {
+// `ascii` whether every byte was ASCII. An ASCII byte is the same unit in
+// every ANSI code page, so only a name with other bytes goes through the
+// conversion. False when the conversion fails or the name does not fit the
+// 16-bit nameSize.
+bool ImportContext::convertStyleName(bool& ascii) {
     // Each ANSI byte gives at most one UTF-16 unit.
     const std::size_t room = selectorText_.size() + 1;
     if (room > static_cast<std::size_t>(INT_MAX)) return false;
     styleName_.resize(room);
-    bool ascii = true;
+    ascii = true;
     for (std::size_t i = 0; i < room; ++i) {
         const auto byte = static_cast<unsigned char>(selectorText_.c_str()[i]);
         if (byte >= 0x80) {
@@ -285,44 +324,40 @@ bool ImportContext::convertStyleName() {
     }
     if (units > kMaxNameUnits) return false;
     styleName_.resize(units);
-    nameBytes_ = 2 * styleName_.size();
     return true;
 }
 
 // Counts the record, stages a fresh fixed part (no background, stated as
 // such) and the name.
-void ImportContext::startRecord() {
+void ImportContext::startRecord(NameSet::Name name) {
     blockHeader_.recordCount += 1;
     recordStart_ = stageUsed_;
     recordLength_ = 0;
 
     recordImage_.clear();
-    recordImage_.setU16(rec::nameSize, static_cast<std::uint16_t>(nameBytes_));
+    const std::size_t nameBytes = 2 * name.size();
+    recordImage_.setU16(rec::nameSize, static_cast<std::uint16_t>(nameBytes));
     recordImage_.setU32(rec::backColor, hostColor::none);
     recordImage_.markChar(charBit::backColor);
     appendToRecord(recordImage_.data(), RecordImage::size());
 
-    nameImage_.resize(nameBytes_);
-    for (std::size_t i = 0; i < styleName_.size(); ++i) {
-        writeU16(nameImage_.data(), 2 * i, static_cast<std::uint16_t>(styleName_[i]));
+    nameImage_.resize(nameBytes);
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        writeU16(nameImage_.data(), 2 * i, static_cast<std::uint16_t>(name[i]));
     }
-    appendToRecord(nameImage_.data(), nameBytes_);
+    appendToRecord(nameImage_.data(), nameBytes);
 }
 
 // Adds bytes at the end of the record being built. When they do not fit,
 // the finished records are flushed to the block first, and if the record
-// alone still does not fit, the stage grows to exactly what it needs.
+// alone still does not fit, the stage's capacity grows to exactly what it
+// needs.
 void ImportContext::appendToRecord(const std::uint8_t* bytes, std::size_t length) {
     if (stageUsed_ + length > stageCapacity_) {
         if (recordStart_ != 0) flushStage(Flush::Partial);
-        if (stageUsed_ + length > stageCapacity_) {
-            const std::size_t capacity = stageUsed_ + length;
-            std::unique_ptr<std::uint8_t[]> grown = uninitialisedBytes(capacity);
-            if (stageUsed_ != 0) std::memcpy(grown.get(), stage_.get(), stageUsed_);
-            stage_ = std::move(grown);
-            stageCapacity_ = capacity;
-        }
+        if (stageUsed_ + length > stageCapacity_) stageCapacity_ = stageUsed_ + length;
     }
+    if (stageUsed_ + length > stageAllocated_) reserveStage(stageUsed_ + length);
     if (length != 0) std::memcpy(stage_.get() + recordStart_ + recordLength_, bytes, length);
     recordImage_.setU32(rec::recordSize,
                         recordImage_.u32(rec::recordSize) + static_cast<std::uint32_t>(length));
@@ -376,6 +411,22 @@ void ImportContext::flushStage(Flush kind) {
     }
     stageUsed_ = recordLength_;
     recordStart_ = 0;
+}
+
+// Makes the stage's memory hold at least `bytes` (at most stageCapacity_):
+// it starts at the planned records' bound, or 4 KB, and doubles, so a small
+// sheet never touches the whole capacity. The staged bytes are kept.
+void ImportContext::reserveStage(std::size_t bytes) {
+    constexpr std::uint64_t kFirstStage = 4096;
+    const std::uint64_t wanted = stageAllocated_ != 0
+                                     ? 2 * std::uint64_t{stageAllocated_}
+                                     : std::max(kFirstStage, plannedBytes_ + plannedBytes_ / 8);
+    const auto size = static_cast<std::size_t>(
+        std::min<std::uint64_t>(std::max<std::uint64_t>(wanted, bytes), stageCapacity_));
+    std::unique_ptr<std::uint8_t[]> grown = uninitialisedBytes(size);
+    if (stageUsed_ != 0) std::memcpy(grown.get(), stage_.get(), stageUsed_);
+    stage_ = std::move(grown);
+    stageAllocated_ = size;
 }
 
 // Reallocates the block to `bytes` (3 on failure, the block unchanged: the

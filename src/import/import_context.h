@@ -25,8 +25,8 @@ class ImportContext final : public RecordSink {
     // are ever read.
     ImportContext(UINT_PTR argument1, UINT_PTR argument2, LPCVOID inputText, HGLOBAL* stylesOut,
                   UINT_PTR argument5, UINT_PTR argument6);
-    // Teardown: frees a block not handed over, then the texts, the stage and
-    // the style sheet.
+    // Teardown: frees a block not handed over, then the stage, the style
+    // sheet and the converted text its declarations refer to.
     ~ImportContext() override;
     ImportContext(const ImportContext&) = delete;
     ImportContext& operator=(const ImportContext&) = delete;
@@ -65,44 +65,68 @@ class ImportContext final : public RecordSink {
   private:
     using StyleName = std::basic_string<WCHAR>;  // with its terminating NUL
 
+    // A selector that gets a record and where its name starts in
+    // producedNames_ (the names lie there in record order, so each ends
+    // where the next begins).
+    struct PlannedRecord {
+        const Selector* selector;
+        std::uint32_t nameStart;
+    };
+    // The selector text of a planned record whose name is not all ASCII
+    // (an ASCII name's units narrowed are its text): where it lies in
+    // plannedTexts_.
+    struct PlannedText {
+        std::uint32_t record;
+        std::uint32_t start;
+        std::uint32_t length;
+    };
+
     void prepareInput();
     void convertUtf16Input(const std::uint8_t* text, bool swapped);
     void convertUtf8Input(const char* text);
     void convertToAnsi(const WCHAR* units, std::size_t count);
     void planRecord(const Selector* selector);
-    void makeRecord(const Selector* selector);
-    bool convertStyleName();
-    void startRecord();
+    void makeRecord(std::size_t index);
+    bool convertStyleName(bool& ascii);
+    void startRecord(NameSet::Name name);
     void finishRecord();
     enum class Flush { Partial, Final };
     void flushStage(Flush kind);
+    void reserveStage(std::size_t bytes);
     void resizeBlock(std::uint64_t bytes);
     void lockBlock();
     void unlockBlock();
 
     Arguments arguments_;
     const char* inputText_ = nullptr;  // the 8-bit text being imported
+    std::size_t inputLength_ = 0;      // its bytes before the NUL
     HGLOBAL blockHandle_ = nullptr;
     std::uint64_t blockCapacity_ = 0;  // bytes allocated for blockHandle_ (at least usedSize)
     std::uint8_t* blockView_ = nullptr;
     StyleBlockHeader blockHeader_;
     RecordImage recordImage_;
-    std::unique_ptr<StyleSheet> styleSheet_;
     std::unique_ptr<char[]> convertedText_;  // ANSI copy of a UTF-16 or UTF-8 text; null for ANSI input
+    // The sheet's declarations refer into the text, so it goes first.
+    std::unique_ptr<StyleSheet> styleSheet_;
+    // The stage holds stageCapacity_ bytes before a flush is due, but its
+    // memory (stageAllocated_ bytes) grows only as records fill it.
     std::unique_ptr<std::uint8_t[]> stage_;
     std::size_t stageCapacity_ = 0;
+    std::size_t stageAllocated_ = 0;
     std::size_t stageUsed_ = 0;
     std::size_t recordStart_ = 0;  // offset of the record being built in the stage
     std::size_t recordLength_ = 0;
     std::string selectorText_;
     StyleName styleName_;
-    std::size_t nameBytes_ = 0;
-    std::vector<std::uint8_t> nameImage_;  // styleName_ as little-endian bytes
+    std::vector<std::uint8_t> nameImage_;  // the record's name as little-endian bytes
     // Every name a record is planned for, so the duplicate check is one lookup.
     NameSet producedNames_;
-    // The selectors that get a record, in record order, and the bytes of
-    // their fixed parts and names.
-    std::vector<const Selector*> plannedSelectors_;
+    // The planned records, in record order, and the bytes of their fixed
+    // parts and names.
+    std::vector<PlannedRecord> plannedRecords_;
+    std::vector<PlannedText> plannedTextSpans_;
+    std::string plannedTexts_;
+    std::size_t nextPlannedText_ = 0;  // the first of plannedTextSpans_ not yet used
     std::uint64_t plannedBytes_ = 0;
     std::unique_ptr<CssToRecordConversion> conversion_;
     ImportObserver* observer_ = nullptr;

@@ -24,6 +24,10 @@ class NameSet {
     bool insert(Name name);
     bool contains(Name name) const;
     std::size_t size() const { return count_; }
+    // The names lie in insertion order: a name inserted when unitCount() was
+    // `start` is the `length` units from there, valid while the set lives.
+    std::size_t unitCount() const { return units_.size(); }
+    Name unitsAt(std::size_t start, std::size_t length) const { return Name(units_.data() + start, length); }
 
   private:
     struct Slot {

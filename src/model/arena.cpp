@@ -67,7 +67,10 @@ void* Arena::allocateInNewChunk(std::size_t size, std::size_t alignment) {
                 freeChunksAfter(current_);
             }
         }
-        const std::size_t regular = std::max(kFirstChunk, std::min(reserved_ / 4, kLargestChunk));
+        // Below kFirstChunk the arena doubles; from there on a chunk is a
+        // quarter of the whole.
+        const std::size_t growing = std::max(firstChunk_, std::min(reserved_, kFirstChunk));
+        const std::size_t regular = std::max(growing, std::min(reserved_ / 4, kLargestChunk));
         const std::size_t bytes = std::max(regular, needed + kHeader);
         if (bytes > limit_ || reserved_ > limit_ - bytes) throw std::bad_alloc();
         spare = static_cast<ArenaChunk*>(::operator new(bytes));

@@ -23,18 +23,33 @@ struct ArenaChunk;
 
 class Arena final : public std::pmr::memory_resource {
   public:
-    // The first chunk's size; a later chunk is a quarter of what the arena
-    // holds by then, at least kFirstChunk and at most kLargestChunk, so that
-    // the room left unused at the end stays small against the whole while
-    // the number of chunks grows slowly. A request larger than that gets a
-    // chunk of its own size.
+    // The default first chunk's size; a later chunk is a quarter of what the
+    // arena holds by then, at least kFirstChunk and at most kLargestChunk, so
+    // that the room left unused at the end stays small against the whole
+    // while the number of chunks grows slowly. An arena with a smaller first
+    // chunk doubles what it holds until it reaches kFirstChunk. A request
+    // larger than that gets a chunk of its own size.
     static constexpr std::size_t kFirstChunk = 64 * 1024;
     static constexpr std::size_t kLargestChunk = 1024 * 1024;
+    static constexpr std::size_t kSmallestChunk = 4 * 1024;
+
+    // A first chunk for the memory of a text of `textBytes` bytes: a quarter
+    // of it in whole kSmallestChunk units, from kSmallestChunk to
+    // kFirstChunk, so that a small text does not pay for a large chunk.
+    static constexpr std::size_t firstChunkFor(std::size_t textBytes) {
+        const std::size_t quarter = textBytes / 4;
+        if (quarter >= kFirstChunk) return kFirstChunk;
+        const std::size_t rounded = (quarter + kSmallestChunk - 1) / kSmallestChunk * kSmallestChunk;
+        return rounded < kSmallestChunk ? kSmallestChunk : rounded;
+    }
 
     // `limit` caps the bytes the arena may take from the heap (chunks and
     // their headers together); a request beyond it fails like an exhausted
-    // heap. Nothing is taken before the first allocation.
-    explicit Arena(std::size_t limit = std::numeric_limits<std::size_t>::max()) : limit_(limit) {}
+    // heap. `firstChunk` (at most kFirstChunk) is the size of the first
+    // chunk, headers included. Nothing is taken before the first allocation.
+    explicit Arena(std::size_t limit = std::numeric_limits<std::size_t>::max(),
+                   std::size_t firstChunk = kFirstChunk)
+        : limit_(limit), firstChunk_(firstChunk < kFirstChunk ? firstChunk : kFirstChunk) {}
     Arena(const Arena&) = delete;
     Arena& operator=(const Arena&) = delete;
     // Frees every chunk.
@@ -120,6 +135,7 @@ class Arena final : public std::pmr::memory_resource {
     char* end_ = nullptr;
     std::size_t reserved_ = 0;
     std::size_t limit_;
+    std::size_t firstChunk_;
 };
 
 // A run of arena objects: a pointer and a count (below 4 G), borrowed from

@@ -1,7 +1,7 @@
 // Declarations: a property id paired with its value text. Values are never
 // held as typed objects; consumers interpret the text when they need it.
 // A declaration is a small record in its style sheet's arena; its text lies
-// there too.
+// there too, or in the parsed text when that outlives the sheet.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +20,9 @@ class Declaration {
     // Every kind behaves the same; the kind only records the distinction.
     enum class Kind : std::uint8_t { Plain, Color, Display };
 
-    // `valueText` must be followed by a NUL and outlive the declaration (the
-    // factory copies it into the arena); it is shorter than 4 GB.
+    // `valueText` must outlive the declaration (the factory copies it into
+    // the arena, or takes a text that outlives the arena); it is shorter
+    // than 4 GB, and followed by a NUL unless made in place.
     Declaration(PropertyId propertyId, std::string_view valueText, Kind kind)
         : text_(valueText.data()),
           length_(static_cast<std::uint32_t>(valueText.size())),
@@ -37,7 +38,7 @@ class Declaration {
     PropertyId propertyId() const { return propertyId_; }
     Kind kind() const { return kind_; }
     std::string_view valueText() const { return std::string_view(text_, length_); }
-    // The same text, NUL-terminated.
+    // The same text, NUL-terminated (not for a declaration made in place).
     const char* valueCString() const { return text_; }
 
   private:

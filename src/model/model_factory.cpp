@@ -29,13 +29,25 @@ char* textRoom(Arena& arena, std::size_t size) {
 
 }  // namespace
 
+namespace {
+
+Declaration::Kind declarationKind(PropertyId propertyId) {
+    if (propertyId == prop::backgroundColor || propertyId == prop::color) return Declaration::Kind::Color;
+    if (propertyId == prop::display) return Declaration::Kind::Display;
+    return Declaration::Kind::Plain;
+}
+
+}  // namespace
+
 const Declaration* ModelFactory::createDeclaration(PropertyId propertyId, const char* valueText) const {
     if (valueText == nullptr) return nullptr;
     const std::string_view text = unquoted(checked(valueText));
-    Declaration::Kind kind = Declaration::Kind::Plain;
-    if (propertyId == prop::backgroundColor || propertyId == prop::color) kind = Declaration::Kind::Color;
-    if (propertyId == prop::display) kind = Declaration::Kind::Display;
-    return arena_.make<Declaration>(propertyId, arena_.copyText(text), kind);
+    return arena_.make<Declaration>(propertyId, arena_.copyText(text), declarationKind(propertyId));
+}
+
+const Declaration* ModelFactory::createDeclarationInPlace(PropertyId propertyId,
+                                                          std::string_view valueText) const {
+    return arena_.make<Declaration>(propertyId, unquoted(checked(valueText)), declarationKind(propertyId));
 }
 
 DeclarationList* ModelFactory::createDeclarationList() const {
@@ -44,6 +56,10 @@ DeclarationList* ModelFactory::createDeclarationList() const {
 
 const SimpleSelector* ModelFactory::createSimpleSelector(const char* name) const {
     return arena_.make<SimpleSelector>(arena_.copyText(textOrEmpty(name)));
+}
+
+const SimpleSelector* ModelFactory::createSimpleSelectorInPlace(std::string_view name) const {
+    return arena_.make<SimpleSelector>(checked(name));
 }
 
 const SimpleSelector* ModelFactory::createJoinedSelector(const char* first, const char* second) const {
@@ -68,6 +84,11 @@ const ClassSelector* ModelFactory::createClassSelector(const char* element, cons
     joined[head.size()] = '.';
     if (!tail.empty()) std::memcpy(joined + head.size() + 1, tail.data(), tail.size());
     return arena_.make<ClassSelector>(std::string_view(joined, size), head.size());
+}
+
+const ClassSelector* ModelFactory::createClassSelectorInPlace(std::string_view joined,
+                                                              std::size_t elementSize) const {
+    return arena_.make<ClassSelector>(checked(joined), elementSize);
 }
 
 // Room for three selectors from the start: the common lists of one to three

@@ -4,6 +4,8 @@
 // copied into the arena.
 #pragma once
 
+#include <string_view>
+
 #include "model/arena.h"
 #include "model/css_rule.h"
 #include "model/declaration.h"
@@ -19,6 +21,10 @@ class ModelFactory {
     // pair of quotes is copied, and the kind follows the id: 2 and 24 give
     // Color, 30 Display, any other Plain.
     const Declaration* createDeclaration(PropertyId propertyId, const char* valueText) const;
+    // The same for a value text that outlives the arena: the declaration
+    // refers to the text (without its quotes) where it lies, no copy made,
+    // and its valueCString is not to be used.
+    const Declaration* createDeclarationInPlace(PropertyId propertyId, std::string_view valueText) const;
     // A new empty list in the arena.
     DeclarationList* createDeclarationList() const;
 
@@ -26,9 +32,15 @@ class ModelFactory {
     const SimpleSelector* createSimpleSelector(const char* name) const;
     // Name: first immediately followed by second; a null part counts as empty.
     const SimpleSelector* createJoinedSelector(const char* first, const char* second) const;
+    // The same for a name that outlives the arena: the selector refers to
+    // it where it lies, no copy made.
+    const SimpleSelector* createSimpleSelectorInPlace(std::string_view name) const;
     const UniversalSelector* createUniversalSelector() const;
     // A null text counts as empty.
     const ClassSelector* createClassSelector(const char* element, const char* className) const;
+    // A class selector whose whole text (element name, ".", class name)
+    // outlives the arena and lies there as `joined`; no copy is made.
+    const ClassSelector* createClassSelectorInPlace(std::string_view joined, std::size_t elementSize) const;
     // A new empty list in the arena, with room for three selectors.
     SelectorList* createSelectorList() const;
 

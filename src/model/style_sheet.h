@@ -20,8 +20,10 @@ namespace cssfilter {
 
 class StyleSheet {
   public:
-    // `arenaLimit` caps the heap memory of the sheet's arena (tests).
-    explicit StyleSheet(std::size_t arenaLimit = static_cast<std::size_t>(-1));
+    // `arenaLimit` caps the heap memory of the sheet's arena (tests);
+    // `firstChunk` is the size of the arena's first chunk (Arena).
+    explicit StyleSheet(std::size_t arenaLimit = static_cast<std::size_t>(-1),
+                        std::size_t firstChunk = Arena::kFirstChunk);
     StyleSheet(const StyleSheet&) = delete;
     StyleSheet& operator=(const StyleSheet&) = delete;
     virtual ~StyleSheet();

@@ -10,6 +10,7 @@
 #include <memory_resource>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cssfilter {
@@ -81,6 +82,36 @@ TEST(Arena, RewindGivesBackEverythingAfterTheMark) {
     EXPECT_LE(arena.reservedBytes(), 2 * oneChunk);
     arena.allocateBytes(100, 8);
     EXPECT_EQ(arena.allocateBytes(40, 8), first);
+}
+
+// A small text gets a small first chunk; the arena then doubles what it
+// holds up to the default chunk and grows by quarters after that, so it
+// never holds much more than twice what was asked.
+TEST(Arena, SmallFirstChunkGrowsGeometrically) {
+    const std::pair<std::size_t, std::size_t> sizes[] = {{0, 4096},
+                                                         {6000, 4096},
+                                                         {16384, 4096},
+                                                         {16388, 8192},
+                                                         {100000, 28672},
+                                                         {262144, Arena::kFirstChunk},
+                                                         {50000000, Arena::kFirstChunk}};
+    for (const auto& [text, chunk] : sizes) EXPECT_EQ(Arena::firstChunkFor(text), chunk) << text;
+
+    Arena arena(static_cast<std::size_t>(-1), 4096);
+    arena.allocateBytes(16, 8);
+    EXPECT_EQ(arena.reservedBytes(), 4096u);
+    std::size_t asked = 16;
+    std::size_t lastReserved = arena.reservedBytes();
+    while (asked < 4 * Arena::kFirstChunk) {
+        arena.allocateBytes(24, 8);
+        asked += 24;
+        if (arena.reservedBytes() != lastReserved) {
+            EXPECT_LE(arena.reservedBytes(), 2 * asked + 4096) << asked;
+            lastReserved = arena.reservedBytes();
+        }
+    }
+    // 4, 8, 16, 32, 64 KB, then quarters of the whole.
+    EXPECT_LE(arena.chunkCount(), 10u);
 }
 
 // A request beyond the limit fails like an exhausted heap; what was made
