@@ -132,6 +132,9 @@ void ImportContext::run() {
         if (rule == nullptr) continue;
         for (const Selector* selector : rule->selectors()) planRecord(selector);
     }
+    // Room for every selector was made, but repeated names take none: the
+    // spare room goes before the block is made, while the import is small.
+    plannedRecords_.shrink_to_fit();
     for (std::size_t index = 0; index < plannedRecords_.size(); ++index) makeRecord(index);
 
     if (blockHeader_.recordCount != 0) {
