@@ -106,11 +106,12 @@ void* ParseActions::ruleset(void* selectors) {
     return stackValue(rule);
 }
 
-// The list's header lives with the token texts, since nothing refers to it
-// after the rule or contextual selector takes its elements; the elements
-// (room for three) lie in the sheet's arena.
+// The list lives with the token texts, since the rule or contextual selector
+// that takes its elements copies them into an array of exactly their number
+// in the sheet's arena; so the room a list grew through is given back after
+// each item.
 void* ParseActions::selectorList(void* selector) {
-    SelectorList* list = pool_.texts().make<SelectorList>(sheet_.arena(), 3);
+    SelectorList* list = pool_.texts().make<SelectorList>(pool_.texts(), 3);
     list->append(selectorOf(selector));
     return list;
 }
@@ -155,7 +156,13 @@ void* ParseActions::classSelector(const void* element, void* className) {
     return stackValue(factory_.createClassSelector(head, text(className)));
 }
 
+// Both pieces stay in the parsed text when each was copied from one token
+// of a text that outlives the sheet.
 void* ParseActions::joinedSelector(void* first, void* second) {
+    const std::string_view head = keptOrigin(text(first));
+    const std::string_view tail = keptOrigin(text(second));
+    if (head.data() != nullptr && tail.data() != nullptr)
+        return stackValue(factory_.createJoinedSelectorInPlace(head, tail));
     return stackValue(factory_.createJoinedSelector(text(first), text(second)));
 }
 

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 
 #include "cssread/style_sheet_parser.h"
@@ -73,6 +74,14 @@ std::unique_ptr<std::uint8_t[]> uninitialisedBytes(std::size_t size) {
     return std::unique_ptr<std::uint8_t[]>(new std::uint8_t[size]);
 }
 
+// The selector's text: the one it stores, or one built into `built`.
+std::string_view textOf(const Selector& selector, std::string& built) {
+    if (const std::optional<std::string_view> stored = selector.storedText()) return *stored;
+    built.clear();
+    selector.appendText(built);
+    return built;
+}
+
 }  // namespace
 
 ImportContext::ImportContext(UINT_PTR argument1, UINT_PTR argument2, LPCVOID inputText, HGLOBAL* stylesOut,
@@ -123,6 +132,9 @@ void ImportContext::run() {
         if (rule == nullptr) continue;
         for (const Selector* selector : rule->selectors()) planRecord(selector);
     }
+    // Room for every selector was made, but repeated names take none: the
+    // spare room goes before the block is made, while the import is small.
+    plannedRecords_.shrink_to_fit();
     for (std::size_t index = 0; index < plannedRecords_.size(); ++index) makeRecord(index);
 
     if (blockHeader_.recordCount != 0) {
@@ -243,44 +255,67 @@ void ImportContext::convertToAnsi(const WCHAR* units, std::size_t count) {
 // Notes the selector for a record when its name was not planned before; a
 // selector whose name does not fit the 16-bit nameSize yields no record.
 // Each planned record adds its fixed part and name to plannedBytes_, a
-// lower bound of the block's size. The name (and the text of a name that is
-// not all ASCII) is kept for the record, so it is built only once.
+// lower bound of the block's size. The record keeps the units of a name
+// that is not all ASCII, so no such name is converted twice; an ASCII name
+// is the selector's text. An exception ends the whole import, so what it
+// leaves half made is never read.
 void ImportContext::planRecord(const Selector* selector) {
     if (selector == nullptr) return;
     selectorText_.clear();
     selector->appendText(selectorText_);
     bool ascii = true;
     if (!convertStyleName(ascii)) return;
-    const std::size_t nameStart = producedNames_.unitCount();
-    if (!producedNames_.insert(NameSet::Name(styleName_))) return;
+    const auto record = static_cast<std::uint32_t>(plannedRecords_.size());
+    if (record == NameSet::kAbsent) throw std::length_error("too many records");
+    const auto equals = [this](std::uint32_t entry, NameSet::Name name) {
+        return plannedNameEquals(entry, name);
+    };
+    if (producedNames_.insert(NameSet::Name(styleName_), record, equals) != NameSet::kAbsent) return;
+
+    std::uint32_t wideStart = kAsciiName;
     if (!ascii) {
-        if (plannedTexts_.size() > UINT32_MAX - selectorText_.size())
-            throw std::length_error("too many selector texts");
-        plannedTextSpans_.push_back(PlannedText{static_cast<std::uint32_t>(plannedRecords_.size()),
-                                                static_cast<std::uint32_t>(plannedTexts_.size()),
-                                                static_cast<std::uint32_t>(selectorText_.size())});
-        plannedTexts_ += selectorText_;
+        wideStart = static_cast<std::uint32_t>(wideNames_.size());
+        if (wideStart == kAsciiName || wideNames_.size() > UINT32_MAX - 1 - styleName_.size())
+            throw std::length_error("too many style name units");
+        // A name has at most kMaxNameUnits units, so the count fits a unit.
+        wideNames_.push_back(static_cast<WCHAR>(styleName_.size()));
+        wideNames_.insert(wideNames_.end(), styleName_.begin(), styleName_.end());
     }
-    plannedRecords_.push_back(PlannedRecord{selector, static_cast<std::uint32_t>(nameStart)});
+    plannedRecords_.push_back(PlannedRecord{selector, wideStart});
     plannedBytes_ += RecordImage::size() + 2 * styleName_.size();
+}
+
+// True when the planned record's name is `name` unit for unit (both end
+// with their NUL).
+bool ImportContext::plannedNameEquals(std::uint32_t record, NameSet::Name name) {
+    const PlannedRecord& planned = plannedRecords_[record];
+    if (planned.wideStart != kAsciiName) {
+        return NameSet::Name(wideNames_.data() + planned.wideStart + 1, wideNames_[planned.wideStart]) ==
+               name;
+    }
+    const std::string_view text = textOf(*planned.selector, plannedText_);
+    if (name.size() != text.size() + 1 || name.back() != 0) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (name[i] != static_cast<unsigned char>(text[i])) return false;
+    }
+    return true;
 }
 
 // The record of a planned selector: a contextual selector gets only its
 // marker block, any other the converted style.
 void ImportContext::makeRecord(std::size_t index) {
     const PlannedRecord& planned = plannedRecords_[index];
-    const std::size_t nameEnd = index + 1 < plannedRecords_.size() ? plannedRecords_[index + 1].nameStart
-                                                                   : producedNames_.unitCount();
-    const NameSet::Name name = producedNames_.unitsAt(planned.nameStart, nameEnd - planned.nameStart);
-    std::string_view selectorText;
-    if (nextPlannedText_ < plannedTextSpans_.size() && plannedTextSpans_[nextPlannedText_].record == index) {
-        const PlannedText& text = plannedTextSpans_[nextPlannedText_++];
-        selectorText = std::string_view(plannedTexts_).substr(text.start, text.length);
+    const std::string_view selectorText = textOf(*planned.selector, selectorText_);
+    NameSet::Name name;
+    if (planned.wideStart != kAsciiName) {
+        name = NameSet::Name(wideNames_.data() + planned.wideStart + 1, wideNames_[planned.wideStart]);
     } else {
-        // Every unit but the NUL is the ASCII byte it came from.
-        selectorText_.resize(name.size() - 1);
-        for (std::size_t i = 0; i + 1 < name.size(); ++i) selectorText_[i] = static_cast<char>(name[i]);
-        selectorText = selectorText_;
+        // Every unit but the NUL is the ASCII byte of the text.
+        styleName_.resize(selectorText.size() + 1);
+        for (std::size_t i = 0; i < selectorText.size(); ++i)
+            styleName_[i] = static_cast<WCHAR>(static_cast<unsigned char>(selectorText[i]));
+        styleName_[selectorText.size()] = 0;
+        name = styleName_;
     }
     const Selector* selector = planned.selector;
     startRecord(name);
@@ -366,9 +401,28 @@ void ImportContext::appendToRecord(const std::uint8_t* bytes, std::size_t length
 }
 
 // The fields the conversions set, and the final recordSize, reach the staged
-// record only here.
+// record only here. The record's bytes beyond its fixed part and name (its
+// extension blocks) feed the estimate of the block's size.
 void ImportContext::finishRecord() {
     std::memcpy(stage_.get() + recordStart_, recordImage_.data(), RecordImage::size());
+    finishedBytes_ += recordLength_;
+    finishedPlannedBytes_ += RecordImage::size() + recordImage_.u16(rec::nameSize);
+}
+
+// The block's size foreseen when the first records leave the stage: the
+// planned records' bound, what the finished records' extension blocks added
+// to their part of it scaled to the whole bound, and a thirty-second of the
+// bound for records that carry more of them than the first ones. (Each of the
+// two 32-bit-sized factors is capped, so the product fits.)
+std::uint64_t ImportContext::estimatedBlockBytes() const {
+    const std::uint64_t bound = std::min(plannedBytes_, kMaxBlockBytes);
+    std::uint64_t extension = 0;
+    if (finishedPlannedBytes_ != 0 && finishedBytes_ > finishedPlannedBytes_) {
+        const std::uint64_t finishedExtension =
+            std::min(finishedBytes_ - finishedPlannedBytes_, kMaxBlockBytes);
+        extension = finishedExtension * bound / finishedPlannedBytes_;
+    }
+    return std::min(styleBlock::records + bound + extension + bound / 32, kMaxBlockBytes);
 }
 
 // Moves the staged records (all of them, or all but the one being built) to
@@ -383,15 +437,12 @@ void ImportContext::flushStage(Flush kind) {
     if (newSize > kMaxBlockBytes) raise(FilterError::OutOfMemory);
 
     if (blockHandle_ == nullptr) {
-        // A block made before the last flush starts at the planned records'
-        // bound plus an eighth for their extension blocks, so that it rarely
-        // needs to grow (every growth copies it); the final cut returns what
-        // is not used. A block made by the last flush is exact.
+        // A block made before the last flush starts at the size foreseen
+        // for all records, so that it rarely needs to grow (every growth
+        // copies it) and holds little room it will not use; the final cut
+        // returns that room. A block made by the last flush is exact.
         std::uint64_t capacity = newSize;
-        if (kind == Flush::Partial) {
-            const std::uint64_t bound = styleBlock::records + plannedBytes_;
-            capacity = std::max(capacity, std::min(bound + bound / 8, kMaxBlockBytes));
-        }
+        if (kind == Flush::Partial) capacity = std::max(capacity, estimatedBlockBytes());
         blockHandle_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(capacity));
         if (blockHandle_ == nullptr) raise(FilterError::OutOfMemory);
         blockCapacity_ = capacity;

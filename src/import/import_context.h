@@ -65,21 +65,14 @@ class ImportContext final : public RecordSink {
   private:
     using StyleName = std::basic_string<WCHAR>;  // with its terminating NUL
 
-    // A selector that gets a record and where its name starts in
-    // producedNames_ (the names lie there in record order, so each ends
-    // where the next begins).
+    // A selector that gets a record, in record order, and for a name that
+    // is not all ASCII where its units lie in wideNames_. An ASCII name's
+    // units are the bytes of the selector's text.
     struct PlannedRecord {
         const Selector* selector;
-        std::uint32_t nameStart;
+        std::uint32_t wideStart;  // kAsciiName, or the offset of the unit count
     };
-    // The selector text of a planned record whose name is not all ASCII
-    // (an ASCII name's units narrowed are its text): where it lies in
-    // plannedTexts_.
-    struct PlannedText {
-        std::uint32_t record;
-        std::uint32_t start;
-        std::uint32_t length;
-    };
+    static constexpr std::uint32_t kAsciiName = 0xFFFFFFFFu;
 
     void prepareInput();
     void convertUtf16Input(const std::uint8_t* text, bool swapped);
@@ -88,8 +81,10 @@ class ImportContext final : public RecordSink {
     void planRecord(const Selector* selector);
     void makeRecord(std::size_t index);
     bool convertStyleName(bool& ascii);
+    bool plannedNameEquals(std::uint32_t record, NameSet::Name name);
     void startRecord(NameSet::Name name);
     void finishRecord();
+    std::uint64_t estimatedBlockBytes() const;
     enum class Flush { Partial, Final };
     void flushStage(Flush kind);
     void reserveStage(std::size_t bytes);
@@ -117,17 +112,20 @@ class ImportContext final : public RecordSink {
     std::size_t recordStart_ = 0;  // offset of the record being built in the stage
     std::size_t recordLength_ = 0;
     std::string selectorText_;
+    std::string plannedText_;  // the text of a planned record built from parts
     StyleName styleName_;
     std::vector<std::uint8_t> nameImage_;  // the record's name as little-endian bytes
-    // Every name a record is planned for, so the duplicate check is one lookup.
-    NameSet producedNames_;
-    // The planned records, in record order, and the bytes of their fixed
-    // parts and names.
+    // The planned records, the units of their names that are not all ASCII
+    // (each name after a unit that counts its units), and every name's
+    // entry in the duplicate check.
     std::vector<PlannedRecord> plannedRecords_;
-    std::vector<PlannedText> plannedTextSpans_;
-    std::string plannedTexts_;
-    std::size_t nextPlannedText_ = 0;  // the first of plannedTextSpans_ not yet used
+    std::vector<WCHAR> wideNames_;
+    NameSet producedNames_;
+    // The bytes of the planned records' fixed parts and names, and of the
+    // finished records whole and without their extension blocks.
     std::uint64_t plannedBytes_ = 0;
+    std::uint64_t finishedBytes_ = 0;
+    std::uint64_t finishedPlannedBytes_ = 0;
     std::unique_ptr<CssToRecordConversion> conversion_;
     ImportObserver* observer_ = nullptr;
 };

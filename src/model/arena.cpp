@@ -67,10 +67,10 @@ void* Arena::allocateInNewChunk(std::size_t size, std::size_t alignment) {
                 freeChunksAfter(current_);
             }
         }
-        // Below kFirstChunk the arena doubles; from there on a chunk is a
-        // quarter of the whole.
+        // Below kFirstChunk the arena doubles; from there on a chunk is an
+        // eighth of the whole.
         const std::size_t growing = std::max(firstChunk_, std::min(reserved_, kFirstChunk));
-        const std::size_t regular = std::max(growing, std::min(reserved_ / 4, kLargestChunk));
+        const std::size_t regular = std::max(growing, std::min(reserved_ / 8, kLargestChunk));
         const std::size_t bytes = std::max(regular, needed + kHeader);
         if (bytes > limit_ || reserved_ > limit_ - bytes) throw std::bad_alloc();
         spare = static_cast<ArenaChunk*>(::operator new(bytes));

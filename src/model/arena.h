@@ -23,13 +23,13 @@ struct ArenaChunk;
 
 class Arena final : public std::pmr::memory_resource {
   public:
-    // The default first chunk's size; a later chunk is a quarter of what the
+    // The default first chunk's size; a later chunk is an eighth of what the
     // arena holds by then, at least kFirstChunk and at most kLargestChunk, so
     // that the room left unused at the end stays small against the whole
     // while the number of chunks grows slowly. An arena with a smaller first
     // chunk doubles what it holds until it reaches kFirstChunk. A request
     // larger than that gets a chunk of its own size.
-    static constexpr std::size_t kFirstChunk = 64 * 1024;
+    static constexpr std::size_t kFirstChunk = 32 * 1024;
     static constexpr std::size_t kLargestChunk = 1024 * 1024;
     static constexpr std::size_t kSmallestChunk = 4 * 1024;
 

@@ -71,6 +71,11 @@ const SimpleSelector* ModelFactory::createJoinedSelector(const char* first, cons
     return arena_.make<SimpleSelector>(std::string_view(name, head.size() + tail.size()));
 }
 
+const JoinedSelector* ModelFactory::createJoinedSelectorInPlace(std::string_view first,
+                                                                std::string_view second) const {
+    return arena_.make<JoinedSelector>(checked(first), checked(second));
+}
+
 const UniversalSelector* ModelFactory::createUniversalSelector() const {
     return arena_.make<UniversalSelector>();
 }
@@ -92,24 +97,30 @@ const ClassSelector* ModelFactory::createClassSelectorInPlace(std::string_view j
 }
 
 // Room for three selectors from the start: the common lists of one to three
-// (and a contextual selector's leading list with its last selector) never
-// move.
+// never move.
 SelectorList* ModelFactory::createSelectorList() const {
     return arena_.make<SelectorList>(arena_, 3);
+}
+
+Span<const Selector* const> ModelFactory::exactCopy(const SelectorList& list, const Selector* last) const {
+    const std::size_t count = list.size() + (last != nullptr ? 1 : 0);
+    const Selector** elements = arena_.allocateArray<const Selector*>(count);
+    if (!list.empty())
+        std::memcpy(static_cast<void*>(elements), list.begin(), list.size() * sizeof(const Selector*));
+    if (last != nullptr) elements[list.size()] = last;
+    return Span<const Selector* const>(elements, count);
 }
 
 const ContextualSelector* ModelFactory::createContextualSelector(SelectorList* leading,
                                                                  const Selector* last) const {
     if (leading == nullptr || last == nullptr) return nullptr;
-    // The leading list's storage becomes the components' storage.
-    leading->append(last);
-    return arena_.make<ContextualSelector>(leading->elements());
+    return arena_.make<ContextualSelector>(exactCopy(*leading, last));
 }
 
 const CssRule* ModelFactory::createRule(SelectorList* selectors, DeclarationList* declarations) const {
     if (selectors == nullptr || declarations == nullptr)
         return arena_.make<CssRule>(Span<const Selector* const>(), Span<const Declaration* const>());
-    return arena_.make<CssRule>(selectors->elements(), declarations->elements());
+    return arena_.make<CssRule>(exactCopy(*selectors, nullptr), declarations->elements());
 }
 
 }  // namespace cssfilter

@@ -35,6 +35,9 @@ class ModelFactory {
     // The same for a name that outlives the arena: the selector refers to
     // it where it lies, no copy made.
     const SimpleSelector* createSimpleSelectorInPlace(std::string_view name) const;
+    // A joined selector of two pieces that outlive the arena, referred to
+    // where they lie; no copy is made.
+    const JoinedSelector* createJoinedSelectorInPlace(std::string_view first, std::string_view second) const;
     const UniversalSelector* createUniversalSelector() const;
     // A null text counts as empty.
     const ClassSelector* createClassSelector(const char* element, const char* className) const;
@@ -44,18 +47,22 @@ class ModelFactory {
     // A new empty list in the arena, with room for three selectors.
     SelectorList* createSelectorList() const;
 
-    // Null when either argument is null; the list is then left as it was.
-    // Otherwise the leading list's elements followed by `last` become the
-    // components of the new selector: the list is used up (it must not be
-    // appended to afterwards).
+    // Null when either argument is null. Otherwise the components of the
+    // new selector are the leading list's elements followed by `last`,
+    // copied into an array of exactly their number in this arena (the list
+    // may lie elsewhere and is left as it was).
     const ContextualSelector* createContextualSelector(SelectorList* leading, const Selector* last) const;
 
-    // With both lists present, the rule takes their elements in order (the
-    // lists are used up as above). If either is null, the rule has two empty
-    // lists and both arguments are left as they were.
+    // With both lists present, the rule takes a copy of the selectors made
+    // as above and the declaration list's elements (that list is used up: it
+    // must not be appended to afterwards). If either is null, the rule has
+    // two empty lists and both arguments are left as they were.
     const CssRule* createRule(SelectorList* selectors, DeclarationList* declarations) const;
 
   private:
+    // The list's elements and `last` (when not null) in an exact array.
+    Span<const Selector* const> exactCopy(const SelectorList& list, const Selector* last) const;
+
     Arena& arena_;
 };
 

@@ -39,6 +39,11 @@ bool SimpleSelector::matches(const Selector* query) const {
     return sameText(*query, *this);
 }
 
+bool JoinedSelector::matches(const Selector* query) const {
+    if (query == nullptr) return false;
+    return sameText(*query, *this);
+}
+
 // Each non-null component's text followed by a blank, the final blank
 // removed: the non-null components' texts joined by single blanks.
 std::size_t ContextualSelector::textSize() const {

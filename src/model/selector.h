@@ -109,6 +109,38 @@ class ClassSelector final : public SimpleSelector {
     std::uint32_t elementSize_;
 };
 
+// A simple selector whose text is two pieces of a text that outlives it
+// (a name and the pseudo-class that follows it, with bytes the scanner
+// skipped between them), so that neither is copied. It behaves as a simple
+// selector named by the joined text.
+class JoinedSelector final : public Selector {
+  public:
+    // Both pieces are shorter than 4 GB.
+    JoinedSelector(std::string_view head, std::string_view tail)
+        : head_(head.data()),
+          tail_(tail.data()),
+          headSize_(static_cast<std::uint32_t>(head.size())),
+          tailSize_(static_cast<std::uint32_t>(tail.size())) {}
+    bool matches(const Selector* query) const override;
+    SelectorKind kind() const override { return SelectorKind::Simple; }
+    std::size_t textSize() const override { return std::size_t{headSize_} + tailSize_; }
+    void appendText(std::string& out) const override {
+        out.append(head_, headSize_);
+        out.append(tail_, tailSize_);
+    }
+    bool textEquals(std::string_view other) const override {
+        return other.size() == textSize() &&
+               other.substr(0, headSize_) == std::string_view(head_, headSize_) &&
+               other.substr(headSize_) == std::string_view(tail_, tailSize_);
+    }
+
+  private:
+    const char* head_;
+    const char* tail_;
+    std::uint32_t headSize_;
+    std::uint32_t tailSize_;
+};
+
 // Components in source order, the subject last; text joins them with single
 // blanks. Matches a query whose text is the whole joined text, or one that
 // matches the last component.

@@ -17,11 +17,7 @@ constexpr std::size_t kMaxIndexed = std::numeric_limits<std::uint32_t>::max();
 }  // namespace
 
 StyleSheet::StyleSheet(std::size_t arenaLimit, std::size_t firstChunk)
-    : arena_(arenaLimit, firstChunk),
-      rules_(&arena_),
-      fontDefinitions_(&arena_),
-      imports_(&arena_),
-      cache_(&arena_) {}
+    : arena_(arenaLimit, firstChunk), fontDefinitions_(&arena_), imports_(&arena_), cache_(&arena_) {}
 
 StyleSheet::~StyleSheet() = default;
 

@@ -38,7 +38,7 @@ class StyleSheet {
     void addImport(const char* text);
     void addFontDefinition(const char* text);
 
-    const std::pmr::vector<const CssRule*>& rules() const { return rules_; }
+    const std::vector<const CssRule*>& rules() const { return rules_; }
     const std::pmr::vector<std::string_view>& imports() const { return imports_; }
     const std::pmr::vector<std::string_view>& fontDefinitions() const { return fontDefinitions_; }
 
@@ -75,7 +75,9 @@ class StyleSheet {
 
     // Declared first: everything below keeps its memory here.
     Arena arena_;
-    std::pmr::vector<const CssRule*> rules_;
+    // On the heap, not in the arena, so that the storage the list grew
+    // through is given back.
+    std::vector<const CssRule*> rules_;
     std::pmr::vector<std::string_view> fontDefinitions_;
     std::pmr::vector<std::string_view> imports_;
     std::pmr::map<std::string_view, ComputedStyle, std::less<>> cache_;

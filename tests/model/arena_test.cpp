@@ -85,7 +85,7 @@ TEST(Arena, RewindGivesBackEverythingAfterTheMark) {
 }
 
 // A small text gets a small first chunk; the arena then doubles what it
-// holds up to the default chunk and grows by quarters after that, so it
+// holds up to the default chunk and grows by eighths after that, so it
 // never holds much more than twice what was asked.
 TEST(Arena, SmallFirstChunkGrowsGeometrically) {
     const std::pair<std::size_t, std::size_t> sizes[] = {{0, 4096},
@@ -110,7 +110,7 @@ TEST(Arena, SmallFirstChunkGrowsGeometrically) {
             lastReserved = arena.reservedBytes();
         }
     }
-    // 4, 8, 16, 32, 64 KB, then quarters of the whole.
+    // 4, 8, 16, 32 KB, then eighths of the whole.
     EXPECT_LE(arena.chunkCount(), 10u);
 }
 

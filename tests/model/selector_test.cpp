@@ -78,6 +78,10 @@ TEST(SelectorText, TextAndKindOfEveryKind) {
         {[] { return factory().createJoinedSelector("a", ":link"); }, "a:link", SelectorKind::Simple},
         {[] { return factory().createJoinedSelector(nullptr, "note"); }, "note", SelectorKind::Simple},
         {[] { return factory().createJoinedSelector("p", nullptr); }, "p", SelectorKind::Simple},
+        {[] { return factory().createJoinedSelectorInPlace("fa-pen", ":before"); }, "fa-pen:before",
+         SelectorKind::Simple},
+        {[] { return factory().createJoinedSelectorInPlace("", ":link"); }, ":link", SelectorKind::Simple},
+        {[] { return factory().createJoinedSelectorInPlace("a", ""); }, "a", SelectorKind::Simple},
         {[] { return factory().createUniversalSelector(); }, "*", SelectorKind::Universal},
         {[] { return factory().createClassSelector("p", "note"); }, "p.note", SelectorKind::Class},
         {[] { return factory().createClassSelector("", "note"); }, ".note", SelectorKind::Class},
@@ -139,6 +143,15 @@ TEST(RuleMatching, QueriesOfEveryKindCompareTexts) {
     EXPECT_TRUE(pNote->matches(factory().createJoinedSelector("p.", "note")));
     EXPECT_FALSE(pNote->matches(factory().createClassSelector("p.", "note")));
     EXPECT_FALSE(pNote->matches(factory().createClassSelector("p", "not")));
+    // A selector of two pieces compares its joined text, wherever the
+    // other's text splits.
+    auto joined = factory().createJoinedSelectorInPlace("a", ":link");
+    EXPECT_TRUE(joined->matches(simple("a:link")));
+    EXPECT_TRUE(joined->matches(factory().createJoinedSelectorInPlace("a:", "link")));
+    EXPECT_TRUE(simple("a:link")->matches(joined));
+    EXPECT_FALSE(joined->matches(simple("a:lin")));
+    EXPECT_FALSE(joined->matches(factory().createJoinedSelectorInPlace("a:l", "inks")));
+    EXPECT_TRUE(contextual(one(simple("p")), joined)->matches(simple("a:link")));
     auto ab = contextual(one(simple("a")), simple("b"));
     EXPECT_TRUE(ab->matches(contextual(one(simple("a")), simple("b"))));
     EXPECT_TRUE(simple("a b")->matches(ab));
