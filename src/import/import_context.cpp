@@ -96,7 +96,6 @@ ImportContext::~ImportContext() {
         blockView_ = nullptr;
     }
     stage_.reset();
-    styleName_.clear();
     selectorText_.clear();
     conversion_.reset();
     styleSheet_.reset();
@@ -261,28 +260,27 @@ void ImportContext::convertToAnsi(const WCHAR* units, std::size_t count) {
 // leaves half made is never read.
 void ImportContext::planRecord(const Selector* selector) {
     if (selector == nullptr) return;
-    selectorText_.clear();
-    selector->appendText(selectorText_);
     bool ascii = true;
-    if (!convertStyleName(ascii)) return;
+    if (!convertStyleName(textOf(*selector, selectorText_), ascii)) return;
+    const NameSet::Name styleName = currentName();
     const auto record = static_cast<std::uint32_t>(plannedRecords_.size());
     if (record == NameSet::kAbsent) throw std::length_error("too many records");
     const auto equals = [this](std::uint32_t entry, NameSet::Name name) {
         return plannedNameEquals(entry, name);
     };
-    if (producedNames_.insert(NameSet::Name(styleName_), record, equals) != NameSet::kAbsent) return;
+    if (producedNames_.insert(styleName, record, equals) != NameSet::kAbsent) return;
 
     std::uint32_t wideStart = kAsciiName;
     if (!ascii) {
         wideStart = static_cast<std::uint32_t>(wideNames_.size());
-        if (wideStart == kAsciiName || wideNames_.size() > UINT32_MAX - 1 - styleName_.size())
+        if (wideStart == kAsciiName || wideNames_.size() > UINT32_MAX - 1 - styleName.size())
             throw std::length_error("too many style name units");
         // A name has at most kMaxNameUnits units, so the count fits a unit.
-        wideNames_.push_back(static_cast<WCHAR>(styleName_.size()));
-        wideNames_.insert(wideNames_.end(), styleName_.begin(), styleName_.end());
+        wideNames_.push_back(static_cast<WCHAR>(styleName.size()));
+        wideNames_.insert(wideNames_.end(), styleName.begin(), styleName.end());
     }
     plannedRecords_.push_back(PlannedRecord{selector, wideStart});
-    plannedBytes_ += RecordImage::size() + 2 * styleName_.size();
+    plannedBytes_ += RecordImage::size() + 2 * styleName.size();
 }
 
 // True when the planned record's name is `name` unit for unit (both end
@@ -310,12 +308,8 @@ void ImportContext::makeRecord(std::size_t index) {
     if (planned.wideStart != kAsciiName) {
         name = NameSet::Name(wideNames_.data() + planned.wideStart + 1, wideNames_[planned.wideStart]);
     } else {
-        // Every unit but the NUL is the ASCII byte of the text.
-        styleName_.resize(selectorText.size() + 1);
-        for (std::size_t i = 0; i < selectorText.size(); ++i)
-            styleName_[i] = static_cast<WCHAR>(static_cast<unsigned char>(selectorText[i]));
-        styleName_[selectorText.size()] = 0;
-        name = styleName_;
+        widenAscii(selectorText);
+        name = currentName();
     }
     const Selector* selector = planned.selector;
     startRecord(name);
@@ -331,39 +325,45 @@ void ImportContext::makeRecord(std::size_t index) {
         observer_->recordFinished(contextual ? nullptr : &conversion_->collectedDeclarations());
 }
 
-// styleName_ becomes the UTF-16 form of selectorText_ with its NUL, and
+// The name's units become the UTF-16 form of `text` with its NUL, and
 // `ascii` whether every byte was ASCII. An ASCII byte is the same unit in
 // every ANSI code page, so only a name with other bytes goes through the
-// conversion. False when the conversion fails or the name does not fit the
-// 16-bit nameSize.
-bool ImportContext::convertStyleName(bool& ascii) {
+// conversion (of a NUL-terminated copy, as the name's NUL is converted too).
+// False when the conversion fails or the name does not fit the 16-bit
+// nameSize.
+bool ImportContext::convertStyleName(std::string_view text, bool& ascii) {
     // Each ANSI byte gives at most one UTF-16 unit.
-    const std::size_t room = selectorText_.size() + 1;
+    const std::size_t room = text.size() + 1;
     if (room > static_cast<std::size_t>(INT_MAX)) return false;
-    styleName_.resize(room);
-    ascii = true;
-    for (std::size_t i = 0; i < room; ++i) {
-        const auto byte = static_cast<unsigned char>(selectorText_.c_str()[i]);
-        if (byte >= 0x80) {
-            ascii = false;
-            break;
-        }
-        styleName_[i] = static_cast<WCHAR>(byte);
-    }
-    std::size_t units = room;
+    if (nameUnits_.size() < room) nameUnits_.resize(room);
+    ascii = widenAscii(text);
     if (!ascii) {
+        if (text.data() != selectorText_.data()) selectorText_.assign(text);
         const int converted = MultiByteToWideChar(CP_ACP, 0, selectorText_.c_str(), static_cast<int>(room),
-                                                  styleName_.data(), static_cast<int>(room));
+                                                  nameUnits_.data(), static_cast<int>(room));
         if (converted <= 0) return false;
-        units = static_cast<std::size_t>(converted);
+        nameLength_ = static_cast<std::size_t>(converted);
     }
-    if (units > kMaxNameUnits) return false;
-    styleName_.resize(units);
+    return nameLength_ <= kMaxNameUnits;
+}
+
+// Widens the text's bytes into the name's units, NUL added, while they are
+// ASCII; false (the units then unfinished) at the first byte that is not.
+bool ImportContext::widenAscii(std::string_view text) {
+    if (nameUnits_.size() < text.size() + 1) nameUnits_.resize(text.size() + 1);
+    WCHAR* units = nameUnits_.data();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x80) return false;
+        units[i] = static_cast<WCHAR>(byte);
+    }
+    units[text.size()] = 0;
+    nameLength_ = text.size() + 1;
     return true;
 }
 
-// Counts the record, stages a fresh fixed part (no background, stated as
-// such) and the name.
+// Counts the record, takes room for its fixed part (which reaches the stage
+// when the record is finished) and stages the name.
 void ImportContext::startRecord(NameSet::Name name) {
     blockHeader_.recordCount += 1;
     recordStart_ = stageUsed_;
@@ -374,13 +374,10 @@ void ImportContext::startRecord(NameSet::Name name) {
     recordImage_.setU16(rec::nameSize, static_cast<std::uint16_t>(nameBytes));
     recordImage_.setU32(rec::backColor, hostColor::none);
     recordImage_.markChar(charBit::backColor);
-    appendToRecord(recordImage_.data(), RecordImage::size());
+    extendRecord(RecordImage::size());
 
-    nameImage_.resize(nameBytes);
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        writeU16(nameImage_.data(), 2 * i, static_cast<std::uint16_t>(name[i]));
-    }
-    appendToRecord(nameImage_.data(), nameBytes);
+    std::uint8_t* units = extendRecord(nameBytes);
+    for (std::size_t i = 0; i < name.size(); ++i) writeU16(units, 2 * i, static_cast<std::uint16_t>(name[i]));
 }
 
 // Adds bytes at the end of the record being built. When they do not fit,
@@ -388,16 +385,24 @@ void ImportContext::startRecord(NameSet::Name name) {
 // alone still does not fit, the stage's capacity grows to exactly what it
 // needs.
 void ImportContext::appendToRecord(const std::uint8_t* bytes, std::size_t length) {
+    std::uint8_t* room = extendRecord(length);
+    if (length != 0) std::memcpy(room, bytes, length);
+}
+
+// The same, leaving the `length` bytes at the returned place for the caller
+// to write (until the next extension of the record).
+std::uint8_t* ImportContext::extendRecord(std::size_t length) {
     if (stageUsed_ + length > stageCapacity_) {
         if (recordStart_ != 0) flushStage(Flush::Partial);
         if (stageUsed_ + length > stageCapacity_) stageCapacity_ = stageUsed_ + length;
     }
     if (stageUsed_ + length > stageAllocated_) reserveStage(stageUsed_ + length);
-    if (length != 0) std::memcpy(stage_.get() + recordStart_ + recordLength_, bytes, length);
+    std::uint8_t* room = stage_.get() + recordStart_ + recordLength_;
     recordImage_.setU32(rec::recordSize,
                         recordImage_.u32(rec::recordSize) + static_cast<std::uint32_t>(length));
     recordLength_ += length;
     stageUsed_ += length;
+    return room;
 }
 
 // The fields the conversions set, and the final recordSize, reach the staged

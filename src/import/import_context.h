@@ -63,8 +63,6 @@ class ImportContext final : public RecordSink {
     static constexpr std::size_t kStageCapacity = 64000;
 
   private:
-    using StyleName = std::basic_string<WCHAR>;  // with its terminating NUL
-
     // A selector that gets a record, in record order, and for a name that
     // is not all ASCII where its units lie in wideNames_. An ASCII name's
     // units are the bytes of the selector's text.
@@ -80,9 +78,13 @@ class ImportContext final : public RecordSink {
     void convertToAnsi(const WCHAR* units, std::size_t count);
     void planRecord(const Selector* selector);
     void makeRecord(std::size_t index);
-    bool convertStyleName(bool& ascii);
+    bool convertStyleName(std::string_view text, bool& ascii);
+    bool widenAscii(std::string_view text);
+    // The units convertStyleName or widenAscii made, NUL included.
+    NameSet::Name currentName() const { return NameSet::Name(nameUnits_.data(), nameLength_); }
     bool plannedNameEquals(std::uint32_t record, NameSet::Name name);
     void startRecord(NameSet::Name name);
+    std::uint8_t* extendRecord(std::size_t length);
     void finishRecord();
     std::uint64_t estimatedBlockBytes() const;
     enum class Flush { Partial, Final };
@@ -113,8 +115,10 @@ class ImportContext final : public RecordSink {
     std::size_t recordLength_ = 0;
     std::string selectorText_;
     std::string plannedText_;  // the text of a planned record built from parts
-    StyleName styleName_;
-    std::vector<std::uint8_t> nameImage_;  // the record's name as little-endian bytes
+    // The units of the name being planned or recorded: the first
+    // nameLength_ of nameUnits_, whose storage is reused.
+    std::vector<WCHAR> nameUnits_;
+    std::size_t nameLength_ = 0;
     // The planned records, the units of their names that are not all ASCII
     // (each name after a unit that counts its units), and every name's
     // entry in the duplicate check.
