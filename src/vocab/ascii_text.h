@@ -1,12 +1,16 @@
-// ASCII letter-case folding and the text hash: the one definition of each
+// ASCII letter-case folding and the text hashes: the one definition of each
 // for every layer above.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
 
 namespace cssfilter {
+
+// Up to this length sameBytes compares in a loop of its own.
+constexpr std::size_t kLongText = 64;
 
 // A-Z to a-z; every other byte unchanged.
 constexpr char asciiLower(char c) {
@@ -18,6 +22,18 @@ constexpr bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (asciiLower(a[i]) != asciiLower(b[i])) return false;
+    }
+    return true;
+}
+
+// Byte-for-byte equality. Short texts (names, keywords) are compared here
+// rather than through the C runtime's memcmp, whose call costs more than
+// the comparison (a DLL's memcmp is an import).
+constexpr bool sameBytes(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a.size() > kLongText) return a == b;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
     }
     return true;
 }
@@ -45,8 +61,29 @@ constexpr std::uint32_t unitsHash(const Units& units) {
     return mixHashBits(hash);
 }
 
+// A hash of a byte text that takes four bytes a step (the style sheet's
+// index and the keyword tables hash every name they are asked): each word
+// is scrambled on its own, so only a rotate, an xor and a multiply-add
+// depend on the step before; the length and a final mix follow.
 constexpr std::uint32_t textHash(std::string_view text) {
-    return unitsHash(text);
+    auto byte = [&text](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(text[i]));
+    };
+    auto scrambled = [](std::uint32_t word) {
+        word *= 0xcc9e2d51u;
+        word = (word << 15) | (word >> 17);
+        return word * 0x1b873593u;
+    };
+    std::uint32_t hash = 2166136261u;
+    std::size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+        hash ^= scrambled(byte(i) | byte(i + 1) << 8 | byte(i + 2) << 16 | byte(i + 3) << 24);
+        hash = ((hash << 13) | (hash >> 19)) * 5 + 0xe6546b64u;
+    }
+    std::uint32_t tail = 0;
+    for (std::size_t shift = 0; i < text.size(); ++i, shift += 8) tail |= byte(i) << shift;
+    hash ^= scrambled(tail);
+    return mixHashBits(hash ^ static_cast<std::uint32_t>(text.size()));
 }
 
 }  // namespace cssfilter
