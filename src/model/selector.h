@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/arena.h"
+#include "vocab/ascii_text.h"
 
 namespace cssfilter {
 
@@ -46,6 +47,10 @@ class Selector {
     virtual bool textEquals(std::string_view other) const = 0;
     // The text that text() copies, or none when text() is built from parts.
     virtual std::optional<std::string_view> storedText() const { return std::nullopt; }
+    // The one element of matchTexts() when it is stored (simple, universal
+    // and class selectors), so an index hashes it without building it; none
+    // when the texts must be built with appendMatchTexts.
+    virtual std::optional<std::string_view> storedMatchText() const { return std::nullopt; }
     // Appends each of matchTexts() to `texts` in order, and the offset in
     // `texts` where each one ends to `ends`.
     virtual void appendMatchTexts(std::string& texts, std::vector<std::size_t>& ends) const;
@@ -75,8 +80,9 @@ class SimpleSelector : public Selector {
     SelectorKind kind() const override { return SelectorKind::Simple; }
     std::size_t textSize() const override { return size_; }
     void appendText(std::string& out) const override { out.append(text_, size_); }
-    bool textEquals(std::string_view other) const override { return other == stored(); }
+    bool textEquals(std::string_view other) const override { return sameBytes(other, stored()); }
     std::optional<std::string_view> storedText() const override { return stored(); }
+    std::optional<std::string_view> storedMatchText() const override { return stored(); }
 
   protected:
     std::string_view stored() const { return std::string_view(text_, size_); }

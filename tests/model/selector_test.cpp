@@ -64,6 +64,9 @@ void expectFormsAgreeWithText(const Selector& s, std::size_t row) {
         start = end;
     }
     EXPECT_EQ(pieces, s.matchTexts()) << "row " << row;
+    if (const std::optional<std::string_view> sole = s.storedMatchText()) {
+        EXPECT_EQ(std::vector<std::string>{std::string(*sole)}, s.matchTexts()) << "row " << row;
+    }
 }
 
 TEST(SelectorText, TextAndKindOfEveryKind) {
@@ -93,6 +96,7 @@ TEST(SelectorText, TextAndKindOfEveryKind) {
         ASSERT_NE(s, nullptr) << "row " << i;
         EXPECT_EQ(s->text(), cases[i].text) << "row " << i;
         EXPECT_EQ(s->kind(), cases[i].kind) << "row " << i;
+        EXPECT_EQ(s->storedMatchText().has_value(), cases[i].kind != SelectorKind::Contextual) << "row " << i;
         expectFormsAgreeWithText(*s, i);
     }
 }
