@@ -61,29 +61,64 @@ constexpr std::uint32_t unitsHash(const Units& units) {
     return mixHashBits(hash);
 }
 
-// A hash of a byte text that takes four bytes a step (the style sheet's
-// index and the keyword tables hash every name they are asked): each word
-// is scrambled on its own, so only a rotate, an xor and a multiply-add
-// depend on the step before; the length and a final mix follow.
-constexpr std::uint32_t textHash(std::string_view text) {
-    auto byte = [&text](std::size_t i) {
+// The hash of a byte text, four bytes a step (the style sheet's index and
+// the keyword tables hash every name they are asked): each word is
+// scrambled on its own, so only a rotate, an xor and a multiply-add depend
+// on the step before; the length and a final mix follow. The text may come
+// in pieces: adding "ab" then "c" gives what adding "abc" gives, so a text
+// joined from parts is hashed without being built.
+class TextHasher {
+  public:
+    constexpr void add(std::string_view piece) {
+        std::size_t i = 0;
+        while (i < piece.size() && pendingBytes_ != 0) addByte(piece[i++]);
+        for (; i + 4 <= piece.size(); i += 4) {
+            addWord(byteAt(piece, i) | byteAt(piece, i + 1) << 8 | byteAt(piece, i + 2) << 16 |
+                    byteAt(piece, i + 3) << 24);
+        }
+        while (i < piece.size()) addByte(piece[i++]);
+        size_ += static_cast<std::uint32_t>(piece.size());
+    }
+    constexpr void add(char c) {
+        addByte(c);
+        size_ += 1;
+    }
+    // The hash of everything added (the added length counts modulo 2^32).
+    constexpr std::uint32_t finish() const { return mixHashBits((hash_ ^ scrambled(pending_)) ^ size_); }
+
+  private:
+    static constexpr std::uint32_t byteAt(std::string_view text, std::size_t i) {
         return static_cast<std::uint32_t>(static_cast<unsigned char>(text[i]));
-    };
-    auto scrambled = [](std::uint32_t word) {
+    }
+    static constexpr std::uint32_t scrambled(std::uint32_t word) {
         word *= 0xcc9e2d51u;
         word = (word << 15) | (word >> 17);
         return word * 0x1b873593u;
-    };
-    std::uint32_t hash = 2166136261u;
-    std::size_t i = 0;
-    for (; i + 4 <= text.size(); i += 4) {
-        hash ^= scrambled(byte(i) | byte(i + 1) << 8 | byte(i + 2) << 16 | byte(i + 3) << 24);
-        hash = ((hash << 13) | (hash >> 19)) * 5 + 0xe6546b64u;
     }
-    std::uint32_t tail = 0;
-    for (std::size_t shift = 0; i < text.size(); ++i, shift += 8) tail |= byte(i) << shift;
-    hash ^= scrambled(tail);
-    return mixHashBits(hash ^ static_cast<std::uint32_t>(text.size()));
+    constexpr void addWord(std::uint32_t word) {
+        hash_ ^= scrambled(word);
+        hash_ = ((hash_ << 13) | (hash_ >> 19)) * 5 + 0xe6546b64u;
+    }
+    // Bytes gather little-endian into pending_ until they make a word.
+    constexpr void addByte(char c) {
+        pending_ |= static_cast<std::uint32_t>(static_cast<unsigned char>(c)) << (8 * pendingBytes_);
+        if (++pendingBytes_ == 4) {
+            addWord(pending_);
+            pending_ = 0;
+            pendingBytes_ = 0;
+        }
+    }
+
+    std::uint32_t hash_ = 2166136261u;
+    std::uint32_t pending_ = 0;
+    unsigned pendingBytes_ = 0;
+    std::uint32_t size_ = 0;
+};
+
+constexpr std::uint32_t textHash(std::string_view text) {
+    TextHasher hasher;
+    hasher.add(text);
+    return hasher.finish();
 }
 
 }  // namespace cssfilter
