@@ -47,10 +47,12 @@ class Selector {
     virtual bool textEquals(std::string_view other) const = 0;
     // The text that text() copies, or none when text() is built from parts.
     virtual std::optional<std::string_view> storedText() const { return std::nullopt; }
-    // The one element of matchTexts() when it is stored (simple, universal
-    // and class selectors), so an index hashes it without building it; none
-    // when the texts must be built with appendMatchTexts.
-    virtual std::optional<std::string_view> storedMatchText() const { return std::nullopt; }
+    // Adds text() to `hasher` piece by piece, so the text is hashed without
+    // being built.
+    virtual void hashText(TextHasher& hasher) const = 0;
+    // Appends textHash of each of matchTexts() to `hashes`, in order, without
+    // building the texts.
+    virtual void appendMatchTextHashes(std::vector<std::uint32_t>& hashes) const;
     // Appends each of matchTexts() to `texts` in order, and the offset in
     // `texts` where each one ends to `ends`.
     virtual void appendMatchTexts(std::string& texts, std::vector<std::size_t>& ends) const;
@@ -82,7 +84,7 @@ class SimpleSelector : public Selector {
     void appendText(std::string& out) const override { out.append(text_, size_); }
     bool textEquals(std::string_view other) const override { return sameBytes(other, stored()); }
     std::optional<std::string_view> storedText() const override { return stored(); }
-    std::optional<std::string_view> storedMatchText() const override { return stored(); }
+    void hashText(TextHasher& hasher) const override { hasher.add(stored()); }
 
   protected:
     std::string_view stored() const { return std::string_view(text_, size_); }
@@ -128,6 +130,8 @@ class ContextualSelector final : public Selector {
     void appendText(std::string& out) const override;
     bool textEquals(std::string_view other) const override;
     void appendMatchTexts(std::string& texts, std::vector<std::size_t>& ends) const override;
+    void hashText(TextHasher& hasher) const override;
+    void appendMatchTextHashes(std::vector<std::uint32_t>& hashes) const override;
     Span<const Selector* const> components() const { return components_; }
 
   private:

@@ -2,9 +2,7 @@
 
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <stdexcept>
-#include <string>
 #include <tuple>
 #include <utility>
 
@@ -40,8 +38,8 @@ void StyleSheet::indexNewRules() const {
     indexedRules_ = rules_.size();
 }
 
-// A stored match text is hashed where it lies; only the texts of
-// contextual selectors are built, in buffers reused from one to the next.
+// The match texts are hashed without being built: stored texts where they
+// lie, a contextual selector's joined text piece by piece.
 std::vector<StyleSheet::IndexEntry> StyleSheet::newEntries() const {
     std::size_t expected = 0;
     for (std::size_t position = indexedRules_; position < rules_.size(); ++position) {
@@ -51,25 +49,14 @@ std::vector<StyleSheet::IndexEntry> StyleSheet::newEntries() const {
     }
     std::vector<IndexEntry> fresh;
     fresh.reserve(expected);
-    std::string texts;
-    std::vector<std::size_t> ends;
+    std::vector<std::uint32_t> hashes;
     for (std::size_t position = indexedRules_; position < rules_.size(); ++position) {
         const auto rulePosition = static_cast<std::uint32_t>(position);
         for (const Selector* selector : rules_[position]->selectors()) {
             if (selector == nullptr) continue;
-            if (const std::optional<std::string_view> sole = selector->storedMatchText()) {
-                fresh.push_back({textHash(*sole), rulePosition, selector});
-                continue;
-            }
-            texts.clear();
-            ends.clear();
-            selector->appendMatchTexts(texts, ends);
-            std::size_t start = 0;
-            for (std::size_t end : ends) {
-                const std::string_view text = std::string_view(texts).substr(start, end - start);
-                fresh.push_back({textHash(text), rulePosition, selector});
-                start = end;
-            }
+            hashes.clear();
+            selector->appendMatchTextHashes(hashes);
+            for (std::uint32_t hash : hashes) fresh.push_back({hash, rulePosition, selector});
         }
     }
     return fresh;
