@@ -155,7 +155,14 @@ void* ParseActions::classSelector(const void* element, void* className) {
     return stackValue(factory_.createClassSelector(head, text(className)));
 }
 
+// Two texts that lie next to each other in a text that outlives the sheet
+// ("a" and ":link", a class name and its pseudo-class) are the joined name
+// where it lies; any other pair is joined in the sheet's arena.
 void* ParseActions::joinedSelector(void* first, void* second) {
+    const std::string_view head = keptOrigin(text(first));
+    const std::string_view tail = keptOrigin(text(second));
+    if (head.data() != nullptr && tail.data() != nullptr && head.data() + head.size() == tail.data())
+        return stackValue(factory_.createSimpleSelectorInPlace({head.data(), head.size() + tail.size()}));
     return stackValue(factory_.createJoinedSelector(text(first), text(second)));
 }
 
