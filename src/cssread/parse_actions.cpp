@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "vocab/ascii_text.h"
+
 namespace cssfilter {
 
 namespace {
@@ -64,7 +66,7 @@ void* ParseActions::idText() {
     const std::size_t length = scanner_.tokenLength();
     char* id = pool_.textRoom(length + 1);
     id[0] = '#';
-    if (length != 0) std::memcpy(id + 1, scanner_.tokenText(), length);
+    copyBytes(id + 1, scanner_.tokenText(), length);
     return id;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 
@@ -36,6 +37,31 @@ constexpr bool sameBytes(std::string_view a, std::string_view b) {
         if (a[i] != b[i]) return false;
     }
     return true;
+}
+
+// Copies `size` bytes (the ranges must not overlap). Short copies (token
+// and name texts) are done here with fixed-size moves, which the compiler
+// makes plain loads and stores, instead of calling the C runtime's memcpy.
+inline void copyBytes(char* to, const char* from, std::size_t size) {
+    if (size > 16) {
+        std::memcpy(to, from, size);
+    } else if (size >= 8) {
+        char head[8];
+        char tail[8];
+        std::memcpy(head, from, 8);
+        std::memcpy(tail, from + size - 8, 8);
+        std::memcpy(to, head, 8);
+        std::memcpy(to + size - 8, tail, 8);
+    } else if (size >= 4) {
+        char head[4];
+        char tail[4];
+        std::memcpy(head, from, 4);
+        std::memcpy(tail, from + size - 4, 4);
+        std::memcpy(to, head, 4);
+        std::memcpy(to + size - 4, tail, 4);
+    } else {
+        for (std::size_t i = 0; i < size; ++i) to[i] = from[i];
+    }
 }
 
 // The final mix of a 32-bit hash: every output bit depends on every input bit.

@@ -1,4 +1,5 @@
-// The text hash and byte equality the index and the keyword tables use.
+// The text hash, byte equality and short copies the index, the keyword
+// tables and the texts of a parse use.
 #include "vocab/ascii_text.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,17 @@ TEST(SameBytes, ComparesWholeTexts) {
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(sameBytes(cases[i].a, cases[i].b), cases[i].same) << "row " << i;
         EXPECT_EQ(sameBytes(cases[i].b, cases[i].a), cases[i].same) << "row " << i;
+    }
+}
+
+// Every size on both sides of the short forms' limits: the bytes arrive in
+// order, and nothing before or after them is written.
+TEST(CopyBytes, CopiesExactlyTheBytes) {
+    const std::string source = sampleText(40);
+    for (std::size_t size = 0; size <= source.size(); ++size) {
+        std::string target(size + 2, '#');
+        copyBytes(&target[1], source.data(), size);
+        EXPECT_EQ(target, "#" + source.substr(0, size) + "#") << "size " << size;
     }
 }
 
