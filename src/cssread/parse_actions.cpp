@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "vocab/ascii_text.h"
+
 namespace cssfilter {
 
 namespace {
@@ -64,7 +66,7 @@ void* ParseActions::idText() {
     const std::size_t length = scanner_.tokenLength();
     char* id = pool_.textRoom(length + 1);
     id[0] = '#';
-    if (length != 0) std::memcpy(id + 1, scanner_.tokenText(), length);
+    copyBytes(id + 1, scanner_.tokenText(), length);
     return id;
 }
 
@@ -156,13 +158,18 @@ void* ParseActions::classSelector(const void* element, void* className) {
     return stackValue(factory_.createClassSelector(head, text(className)));
 }
 
-// Both pieces stay in the parsed text when each was copied from one token
-// of a text that outlives the sheet.
+// A name and its pseudo-class copied from tokens of a text that outlives the
+// sheet stay there: as one name where they lie next to each other ("a" and
+// ":link"), else as the two pieces (a skipped byte between them, as in
+// ".x::before"). Any other pair is joined in the sheet's arena.
 void* ParseActions::joinedSelector(void* first, void* second) {
     const std::string_view head = keptOrigin(text(first));
     const std::string_view tail = keptOrigin(text(second));
-    if (head.data() != nullptr && tail.data() != nullptr)
+    if (head.data() != nullptr && tail.data() != nullptr) {
+        if (head.data() + head.size() == tail.data())
+            return stackValue(factory_.createSimpleSelectorInPlace({head.data(), head.size() + tail.size()}));
         return stackValue(factory_.createJoinedSelectorInPlace(head, tail));
+    }
     return stackValue(factory_.createJoinedSelector(text(first), text(second)));
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/arena.h"
+#include "vocab/ascii_text.h"
 
 namespace cssfilter {
 
@@ -41,7 +42,7 @@ class ParsePool {
     // (originOf). Throws std::bad_alloc when the heap refuses.
     char* copyText(const char* text, std::size_t length) {
         char* copy = room(length, Origin{text, length});
-        if (length != 0) std::memcpy(copy, text, length);
+        copyBytes(copy, text, length);
         return copy;
     }
     // Room for a text of `length` bytes in the same store, its NUL already

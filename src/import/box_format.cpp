@@ -3,6 +3,7 @@
 #include <array>
 #include <iterator>
 
+#include "import/property_rows.h"
 #include "import/record_conversion.h"
 #include "import/value_reading.h"
 #include "vocab/colors.h"
@@ -127,25 +128,10 @@ constexpr PaddingRow kPaddingRows[] = {
     {prop::paddingLeft, kLeft},
 };
 
-template <typename Row, std::size_t N>
-constexpr bool eachPropertyOnce(const Row (&rows)[N]) {
-    for (std::size_t i = 0; i < N; ++i) {
-        for (std::size_t j = i + 1; j < N; ++j) {
-            if (rows[i].property == rows[j].property) return false;
-        }
-    }
-    return true;
-}
-static_assert(eachPropertyOnce(kBorderRows), "one row per border property");
-static_assert(eachPropertyOnce(kPaddingRows), "one row per padding property");
-
-template <typename Row, std::size_t N>
-const Row* rowOf(const Row (&rows)[N], PropertyId property) {
-    for (const Row& row : rows) {
-        if (row.property == property) return &row;
-    }
-    return nullptr;
-}
+constexpr PropertyRows kBorderRowOf(kBorderRows);
+constexpr PropertyRows kPaddingRowOf(kPaddingRows);
+static_assert(kBorderRowOf.valid(), "one row per border property");
+static_assert(kPaddingRowOf.valid(), "one row per padding property");
 
 // Resolves the collected sides, left to right to bottom: a visible side has
 // a positive width and a line; the common style is that of the first visible
@@ -187,7 +173,7 @@ BorderCollection collectBorders(const BorrowedDeclarationList* declarations,
     std::array<BorderSide, kSideCount> sides{};
     for (const Declaration* declaration : *declarations) {
         if (declaration == nullptr) continue;
-        const BorderRow* row = rowOf(kBorderRows, declaration->propertyId());
+        const BorderRow* row = kBorderRowOf.find(declaration->propertyId());
         if (row == nullptr) continue;
         if (observer != nullptr) observer->propertyRead(row->property);
         row->read(sides[row->side], declaration->valueText());
@@ -203,7 +189,7 @@ PaddingCollection collectPadding(const BorrowedDeclarationList* declarations,
     if (declarations == nullptr) return result;
     for (const Declaration* declaration : *declarations) {
         if (declaration == nullptr) continue;
-        const PaddingRow* row = rowOf(kPaddingRows, declaration->propertyId());
+        const PaddingRow* row = kPaddingRowOf.find(declaration->propertyId());
         if (row == nullptr) continue;
         if (observer != nullptr) observer->propertyRead(row->property);
         if (declaration->valueText().empty()) continue;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "import/record_conversion.h"
@@ -26,14 +27,30 @@ void writeFaceName(RecordImage& image, std::string_view text) {
 
     std::uint8_t* faceW = image.data() + rec::faceNameW;
     std::memset(faceW, 0, rec::faceNameWBytes);
-    // The text in UTF-16 with its terminating NUL (the input has no NUL).
-    const std::string withNul(text);
-    const int units =
-        MultiByteToWideChar(CP_ACP, 0, withNul.c_str(), static_cast<int>(withNul.size() + 1), nullptr, 0);
-    if (units <= 0) return;
-    std::vector<WCHAR> wide(static_cast<std::size_t>(units));
-    const int written = MultiByteToWideChar(CP_ACP, 0, withNul.c_str(), static_cast<int>(withNul.size() + 1),
-                                            wide.data(), units);
+    // The text in UTF-16 with its terminating NUL (the input has no NUL). No
+    // code page gives more units than bytes, so a usual family name fits
+    // buffers on the stack and one call converts it; a longer one is
+    // measured first and converted on the heap.
+    constexpr std::size_t kShortText = 256;
+    const int bytes = static_cast<int>(text.size() + 1);
+    int written = 0;
+    WCHAR shortWide[kShortText];
+    std::vector<WCHAR> longWide;
+    const WCHAR* wide = shortWide;
+    if (text.size() < kShortText) {
+        char withNul[kShortText];
+        std::memcpy(withNul, text.data(), text.size());
+        withNul[text.size()] = '\0';
+        written = MultiByteToWideChar(CP_ACP, 0, withNul, bytes, shortWide, bytes);
+    }
+    if (written <= 0) {
+        const std::string withNul(text);
+        const int units = MultiByteToWideChar(CP_ACP, 0, withNul.c_str(), bytes, nullptr, 0);
+        if (units <= 0) return;
+        longWide.resize(static_cast<std::size_t>(units));
+        written = MultiByteToWideChar(CP_ACP, 0, withNul.c_str(), bytes, longWide.data(), units);
+        wide = longWide.data();
+    }
     if (written <= 0) return;
     const std::size_t copy =
         std::min<std::size_t>(static_cast<std::size_t>(written), rec::faceNameWBytes / 2);

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <optional>
 
+#include "import/property_rows.h"
 #include "import/record_conversion.h"
 #include "import/value_reading.h"
 #include "vocab/ascii_text.h"
@@ -44,13 +45,8 @@ constexpr bool marginRowsInSideOrder() {
 }
 static_assert(marginRowsInSideOrder(), "kMarginRows is indexed by Side");
 
-// The side a margin property sets, -1 for any other property.
-int marginSide(PropertyId property) {
-    for (const MarginRow& row : kMarginRows) {
-        if (row.property == property) return row.side;
-    }
-    return -1;
-}
+constexpr PropertyRows kMarginRowOf(kMarginRows);
+static_assert(kMarginRowOf.valid(), "one row per margin property");
 
 // list-style-type -> listType and, for bullets, bulletChar. Every keyword
 // not listed (decimal, the other numbering systems, inherit, ...) numbers
@@ -210,11 +206,11 @@ std::array<LengthValue, kSideCount> collectMargins(const BorrowedDeclarationList
     for (LengthValue& side : sides) side.value = -1;
     for (const Declaration* declaration : declarations) {
         if (declaration == nullptr) continue;
-        const int side = marginSide(declaration->propertyId());
-        if (side < 0) continue;
+        const MarginRow* row = kMarginRowOf.find(declaration->propertyId());
+        if (row == nullptr) continue;
         if (observer != nullptr) observer->propertyRead(declaration->propertyId());
         const LengthValue length = parseLength(declaration->valueText());
-        sides[side] = {length.value, length.unit, {}};
+        sides[row->side] = {length.value, length.unit, {}};
     }
     return sides;
 }

@@ -61,18 +61,6 @@ void CssToRecordConversion::convertStyle(std::string_view selectorText) {
     convertCharacter();
 }
 
-std::string_view CssToRecordConversion::cascadedText(PropertyId property) const {
-    if (property < 0 || property > kPropertyCount) return {};
-    noteRead(property);
-    const Declaration* declaration = cascaded_[static_cast<std::size_t>(property)];
-    return declaration == nullptr ? std::string_view() : declaration->valueText();
-}
-
-ValueId CssToRecordConversion::valueKeyword(PropertyId property) const {
-    const std::string_view text = cascadedText(property);
-    return text.empty() ? 0 : lookupValueId(text);
-}
-
 namespace {
 
 // Display value -> what the style becomes. Rows in the order of the display

@@ -104,12 +104,20 @@ class CssToRecordConversion {
     const BorrowedDeclarationList& collectedDeclarations() const { return collected_; }
 
     // The cascaded text of `property` in the current style, empty when the
-    // style has none.
-    std::string_view cascadedText(PropertyId property) const;
+    // style has none. Inline: every style asks it some thirty times.
+    std::string_view cascadedText(PropertyId property) const {
+        if (property < 0 || property > kPropertyCount) return {};
+        noteRead(property);
+        const Declaration* declaration = cascaded_[static_cast<std::size_t>(property)];
+        return declaration == nullptr ? std::string_view() : declaration->valueText();
+    }
 
   private:
     // The value keyword id of that text, 0 when it is empty or no keyword.
-    ValueId valueKeyword(PropertyId property) const;
+    ValueId valueKeyword(PropertyId property) const {
+        const std::string_view text = cascadedText(property);
+        return text.empty() ? 0 : lookupValueId(text);
+    }
     // The current style's collected declarations; null when there are none.
     const BorrowedDeclarationList* collected() const { return collected_.empty() ? nullptr : &collected_; }
     void noteRead(PropertyId property) const {

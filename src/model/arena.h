@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "vocab/ascii_text.h"
 namespace cssfilter {
 
 // A chunk's header, followed by its room (arena.cpp).
@@ -90,7 +91,7 @@ class Arena final : public std::pmr::memory_resource {
     // A copy of the text followed by a NUL; the view leaves the NUL out.
     std::string_view copyText(std::string_view text) {
         char* copy = static_cast<char*>(allocateBytes(text.size() + 1, 1));
-        if (!text.empty()) std::memcpy(copy, text.data(), text.size());
+        copyBytes(copy, text.data(), text.size());
         copy[text.size()] = '\0';
         return std::string_view(copy, text.size());
     }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "vocab/ascii_text.h"
 namespace cssfilter {
 
 namespace {
@@ -66,8 +67,8 @@ const SimpleSelector* ModelFactory::createJoinedSelector(const char* first, cons
     const std::string_view head = textOrEmpty(first);
     const std::string_view tail = textOrEmpty(second);
     char* name = textRoom(arena_, head.size() + tail.size());
-    if (!head.empty()) std::memcpy(name, head.data(), head.size());
-    if (!tail.empty()) std::memcpy(name + head.size(), tail.data(), tail.size());
+    copyBytes(name, head.data(), head.size());
+    copyBytes(name + head.size(), tail.data(), tail.size());
     return arena_.make<SimpleSelector>(std::string_view(name, head.size() + tail.size()));
 }
 
@@ -85,9 +86,9 @@ const ClassSelector* ModelFactory::createClassSelector(const char* element, cons
     const std::string_view tail = textOrEmpty(className);
     const std::size_t size = head.size() + 1 + tail.size();
     char* joined = textRoom(arena_, size);
-    if (!head.empty()) std::memcpy(joined, head.data(), head.size());
+    copyBytes(joined, head.data(), head.size());
     joined[head.size()] = '.';
-    if (!tail.empty()) std::memcpy(joined + head.size() + 1, tail.data(), tail.size());
+    copyBytes(joined + head.size() + 1, tail.data(), tail.size());
     return arena_.make<ClassSelector>(std::string_view(joined, size), head.size());
 }
 

@@ -28,6 +28,12 @@ void Selector::appendMatchTexts(std::string& texts, std::vector<std::size_t>& en
     ends.push_back(texts.size());
 }
 
+void Selector::appendMatchTextHashes(std::vector<std::uint32_t>& hashes) const {
+    TextHasher hasher;
+    hashText(hasher);
+    hashes.push_back(hasher.finish());
+}
+
 bool sameText(const Selector& first, const Selector& second) {
     if (const std::optional<std::string_view> stored = first.storedText()) return second.textEquals(*stored);
     if (const std::optional<std::string_view> stored = second.storedText()) return first.textEquals(*stored);
@@ -67,6 +73,16 @@ void ContextualSelector::appendText(std::string& out) const {
     }
 }
 
+void ContextualSelector::hashText(TextHasher& hasher) const {
+    bool first = true;
+    for (const Selector* component : components_) {
+        if (component == nullptr) continue;
+        if (!first) hasher.add(' ');
+        component->hashText(hasher);
+        first = false;
+    }
+}
+
 bool ContextualSelector::textEquals(std::string_view other) const {
     std::size_t offset = 0;
     bool first = true;
@@ -99,6 +115,17 @@ void ContextualSelector::appendMatchTexts(std::string& texts, std::vector<std::s
     if (!components_.empty() && components_.back() != nullptr) {
         components_.back()->appendText(texts);
         ends.push_back(texts.size());
+    }
+}
+
+// The same two texts as appendMatchTexts: the joined text, then the last
+// component's.
+void ContextualSelector::appendMatchTextHashes(std::vector<std::uint32_t>& hashes) const {
+    Selector::appendMatchTextHashes(hashes);
+    if (!components_.empty() && components_.back() != nullptr) {
+        TextHasher last;
+        components_.back()->hashText(last);
+        hashes.push_back(last.finish());
     }
 }
 

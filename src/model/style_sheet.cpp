@@ -34,6 +34,8 @@ void StyleSheet::indexNewRules() const {
     indexedRules_ = rules_.size();
 }
 
+// The match texts are hashed without being built: stored texts where they
+// lie, a contextual selector's joined text piece by piece.
 std::vector<StyleSheet::IndexEntry> StyleSheet::newEntries() const {
     std::size_t expected = 0;
     for (std::size_t position = indexedRules_; position < rules_.size(); ++position) {
@@ -43,20 +45,14 @@ std::vector<StyleSheet::IndexEntry> StyleSheet::newEntries() const {
     }
     std::vector<IndexEntry> fresh;
     fresh.reserve(expected);
-    std::string texts;
-    std::vector<std::size_t> ends;
+    std::vector<std::uint32_t> hashes;
     for (std::size_t position = indexedRules_; position < rules_.size(); ++position) {
+        const auto rulePosition = static_cast<std::uint32_t>(position);
         for (const Selector* selector : rules_[position]->selectors()) {
             if (selector == nullptr) continue;
-            texts.clear();
-            ends.clear();
-            selector->appendMatchTexts(texts, ends);
-            std::size_t start = 0;
-            for (std::size_t end : ends) {
-                const std::string_view text = std::string_view(texts).substr(start, end - start);
-                fresh.push_back({textHash(text), static_cast<std::uint32_t>(position)});
-                start = end;
-            }
+            hashes.clear();
+            selector->appendMatchTextHashes(hashes);
+            for (std::uint32_t hash : hashes) fresh.push_back({hash, rulePosition, selector});
         }
     }
     return fresh;
@@ -97,9 +93,12 @@ void StyleSheet::addFontDefinition(const char* text) {
     if (text != nullptr) fontDefinitions_.push_back(arena_.copyText(text));
 }
 
-// The index only narrows the walk: each rule with a match text of the same
-// hash is still asked whether it matches, so the result is that of walking
-// every rule in order. A rule listed twice under the hash is asked once.
+// The index only narrows the walk: each selector with a match text of the
+// same hash is still asked whether it matches, so the result is that of
+// walking every rule in order (a rule matches when one of its selectors
+// does, and each selector that can match has an entry under the hash). A
+// rule's entries lie together, so once it has matched, the rest of them are
+// passed over and it is visited once.
 template <class Visit>
 void StyleSheet::forEachMatchingDeclaration(std::string_view selectorText, Visit visit) const {
     indexNewRules();
@@ -107,14 +106,13 @@ void StyleSheet::forEachMatchingDeclaration(std::string_view selectorText, Visit
     const std::uint32_t hash = textHash(selectorText);
     const std::uint32_t bucket = hash >> bucketShift_;
     const SimpleSelector query(selectorText);
-    std::size_t previous = std::numeric_limits<std::size_t>::max();
+    std::size_t matched = std::numeric_limits<std::size_t>::max();
     for (std::uint32_t i = bucketStarts_[bucket]; i < bucketStarts_[bucket + 1]; ++i) {
-        const IndexEntry entry = index_[i];
-        if (entry.hash != hash || entry.position == previous) continue;
-        previous = entry.position;
-        const CssRule* rule = rules_[entry.position];
-        if (!rule->matches(&query)) continue;
-        for (const Declaration* declaration : rule->declarations()) {
+        const IndexEntry& entry = index_[i];
+        if (entry.hash != hash || entry.position == matched) continue;
+        if (!entry.selector->matches(&query)) continue;
+        matched = entry.position;
+        for (const Declaration* declaration : rules_[entry.position]->declarations()) {
             if (declaration != nullptr) visit(declaration);
         }
     }

@@ -57,10 +57,13 @@ class StyleSheet {
     // on one sheet therefore must not run on two threads at once.
 
   private:
-    // One match text of one rule: the text's hash and the rule's position.
+    // One match text of one selector of one rule: the text's hash, the
+    // rule's position and the selector (so a query asks only the selectors
+    // that can match it, not every selector of a long list).
     struct IndexEntry {
         std::uint32_t hash;
         std::uint32_t position;
+        const Selector* selector;
     };
     // Calls visit(declaration) for every non-null declaration of every rule
     // that matches the text, in rule order and source order.
@@ -83,8 +86,9 @@ class StyleSheet {
     std::pmr::map<std::string_view, ComputedStyle, std::less<>> cache_;
     // The match texts of the first indexedRules_ rules, grouped into buckets
     // by the top bits of their hashes: bucket b is index_[bucketStarts_[b],
-    // bucketStarts_[b + 1]), in ascending rule position. A hash only narrows
-    // the rules a query asks; it never decides a match.
+    // bucketStarts_[b + 1]), in ascending rule position and, within a rule,
+    // in selector order. A hash only narrows the selectors a query asks; it
+    // never decides a match.
     mutable std::vector<IndexEntry> index_;
     mutable std::vector<std::uint32_t> bucketStarts_;
     mutable unsigned bucketShift_ = 0;

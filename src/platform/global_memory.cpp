@@ -56,10 +56,13 @@ class GlobalHeap {
         // A fixed block always has an address; an empty movable one has none.
         SIZE_T storage = (!block.moveable && bytes == 0) ? 1 : bytes;
         if (storage > 0) {
-            block.data = static_cast<unsigned char*>(std::malloc(storage));
+            // calloc knows fresh pages are zero already: a large block is then
+            // touched only where it is written, as the system's would be.
+            const bool zero = (flags & GMEM_ZEROINIT) != 0;
+            block.data = static_cast<unsigned char*>(zero ? std::calloc(storage, 1) : std::malloc(storage));
             if (block.data == nullptr) return nullptr;
             block.capacity = storage;
-            fillAdded(block.data, 0, storage, (flags & GMEM_ZEROINIT) != 0);
+            if (!zero) fillAdded(block.data, 0, storage, false);
         }
         std::uintptr_t key = block.moveable ? freeHandle() : reinterpret_cast<std::uintptr_t>(block.data);
         if (key == 0) {

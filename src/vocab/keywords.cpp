@@ -159,11 +159,7 @@ int findRow(const PerfectHash<Buckets, Slots>& ph, const std::array<KeywordRow, 
     std::uint8_t row = ph.slot[ph.slotOf(nameHash(name))];
     if (row == 0) return 0;
     const KeywordRow& candidate = rows[row - 1];
-    if (candidate.name.size() != name.size() ||
-        std::memcmp(candidate.name.data(), name.data(), name.size()) != 0) {
-        return 0;
-    }
-    return candidate.id;
+    return sameBytes(candidate.name, name) ? candidate.id : 0;
 }
 
 }  // namespace

@@ -110,6 +110,10 @@ TEST(CharacterFormat, FaceNames) {
         {{{"font-family", "Caf\xE9"}},
          "charMask 0x101\nparaMask 0x00000\nfaceName \"Caf\\xe9\"\nfaceNameW \"Caf\xC3\xA9\"\nbackColor "
          "0x50000000\n"},
+        // A name of hundreds of bytes is converted whole all the same.
+        {{{"font-family", "Caf\xE9" + std::string(300, 'x')}},
+         "charMask 0x101\nparaMask 0x00000\nfaceName \"Caf\\xe9" + std::string(28, 'x') +
+             "\"\nfaceNameW \"Caf\xC3\xA9" + std::string(28, 'x') + "\"\nbackColor 0x50000000\n"},
     });
 }
 

@@ -32,7 +32,7 @@ TEST(TextLifetime, TextsInPlaceMatchTheCopiesAndLieInTheText) {
         "p { color: red; font-family: 'Times New Roman'; margin: 1pt 2pt; background: #ff0000 }\n"
         "h1 { font: bold 12pt/14pt \"Arial\"; border: thin solid blue; x-unknown: 3em }\n"
         "h2 { broken: ; } h3 { list-style: disc inside; text-decoration: underline }\n"
-        "p.note, .x, #top, a:link, div em.y, q./**/z { color: red }";
+        "p.note, .x, #top, a:link, div em.y, q./**/z, .fa:before, b.c:visited, a/**/:active { color: red }";
     StyleSheet copied;
     StyleSheet inPlace;
     ASSERT_EQ(parseStyleSheet(std::string_view(text), copied), 0);
@@ -53,7 +53,8 @@ TEST(TextLifetime, TextsInPlaceMatchTheCopiesAndLieInTheText) {
     EXPECT_EQ(referring, actual.size());
 
     // The selectors' texts are the same; the names and classes lie in the
-    // text, the id (made with its "#") and a class split by a comment do not.
+    // text, the id (made with its "#") and the parts split by a comment or a
+    // dropped class do not.
     std::vector<std::string> names;
     std::vector<std::string> inText;
     for (std::size_t r = 0; r < inPlace.rules().size(); ++r) {
@@ -72,8 +73,9 @@ TEST(TextLifetime, TextsInPlaceMatchTheCopiesAndLieInTheText) {
         }
     }
     EXPECT_EQ(names, (std::vector<std::string>{"p", "h1", "h3", "p.note", ".x", "#top", "a:link", "div em.y",
-                                               "q.z"}));
-    EXPECT_EQ(inText, (std::vector<std::string>{"p", "h1", "h3", "p.note", ".x"}));
+                                               "q.z", "fa:before", "bc", "a:active"}));
+    // Joined names lie in the text when their parts lie next to each other.
+    EXPECT_EQ(inText, (std::vector<std::string>{"p", "h1", "h3", "p.note", ".x", "a:link", "fa:before"}));
 }
 
 }  // namespace

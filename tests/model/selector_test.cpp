@@ -64,6 +64,17 @@ void expectFormsAgreeWithText(const Selector& s, std::size_t row) {
         start = end;
     }
     EXPECT_EQ(pieces, s.matchTexts()) << "row " << row;
+    std::vector<std::uint32_t> expectedHashes;
+    for (const std::string& piece : pieces) expectedHashes.push_back(textHash(piece));
+    std::vector<std::uint32_t> hashes{7};
+    s.appendMatchTextHashes(hashes);
+    EXPECT_EQ(hashes.front(), 7u) << "row " << row;
+    hashes.erase(hashes.begin());
+    EXPECT_EQ(hashes, expectedHashes) << "row " << row;
+    TextHasher hasher;
+    hasher.add("x");
+    s.hashText(hasher);
+    EXPECT_EQ(hasher.finish(), textHash("x" + text)) << "row " << row;
 }
 
 TEST(SelectorText, TextAndKindOfEveryKind) {

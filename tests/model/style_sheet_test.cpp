@@ -209,5 +209,28 @@ TEST(Cascade, ARequestTouchesOnlyRulesThatCanMatch) {
     EXPECT_EQ(calls, 2 * rules);
 }
 
+// A long selector list: each request asks only the selector named like it,
+// not the selectors before it in the list.
+TEST(Cascade, ARequestAsksOneSelectorOfALongList) {
+    int calls = 0;
+    StyleSheet sheet;
+    const int names = 2000;
+    const ModelFactory factory(sheet.arena());
+    auto selectors = factory.createSelectorList();
+    for (int i = 0; i < names; ++i) {
+        const std::string name = "s" + std::to_string(i);
+        selectors->append(sheet.arena().make<CountingSelector>(sheet.arena().copyText(name), &calls));
+    }
+    auto declarations = factory.createDeclarationList();
+    declarations->append(factory.createDeclaration(24, "red"));
+    declarations->append(factory.createDeclaration(39, "bold"));
+    sheet.addRule(factory.createRule(selectors, declarations));
+    for (int i = 0; i < names; ++i) {
+        EXPECT_EQ(sheet.collectDeclarations("s" + std::to_string(i)).size(), 2u) << "name " << i;
+    }
+    EXPECT_EQ(sheet.collectDeclarations("s").size(), 0u);
+    EXPECT_EQ(calls, names);
+}
+
 }  // namespace
 }  // namespace cssfilter
