@@ -33,14 +33,7 @@ constexpr SideFields kSides[] = {
     {kBottom, borderBit::bottom, CSSF_BOX_BORDER_BOTTOM, CSSF_BOXM_BORDER_BOTTOM, CSSF_BOX_PADDING_BOTTOM,
      CSSF_BOXM_PADDING_BOTTOM},
 };
-constexpr bool sidesInOrder() {
-    if (std::size(kSides) != kSideCount) return false;
-    for (int side = 0; side < kSideCount; ++side) {
-        if (kSides[side].side != side) return false;
-    }
-    return true;
-}
-static_assert(sidesInOrder(), "kSides is indexed by Side");
+static_assert(indexedBySide(kSides), "kSides is indexed by Side");
 
 // Line styles while collecting borders.
 constexpr int kStyleNotGiven = 0;

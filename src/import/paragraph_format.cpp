@@ -36,14 +36,7 @@ constexpr MarginRow kMarginRows[] = {
     {kRight, prop::marginRight, blockCode::marginRight, rec::rightIndent, paraBit::rightIndent},
     {kBottom, prop::marginBottom, blockCode::marginBottom, rec::spaceAfter, paraBit::spaceAfter},
 };
-constexpr bool marginRowsInSideOrder() {
-    if (std::size(kMarginRows) != kSideCount) return false;
-    for (int side = 0; side < kSideCount; ++side) {
-        if (kMarginRows[side].side != side) return false;
-    }
-    return true;
-}
-static_assert(marginRowsInSideOrder(), "kMarginRows is indexed by Side");
+static_assert(indexedBySide(kMarginRows), "kMarginRows is indexed by Side");
 
 constexpr PropertyRows kMarginRowOf(kMarginRows);
 static_assert(kMarginRowOf.valid(), "one row per margin property");

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,6 +24,17 @@ class StyleSheet;
 // Sides in the order every per-side conversion walks them.
 enum Side : int { kLeft = 0, kTop = 1, kRight = 2, kBottom = 3 };
 constexpr int kSideCount = 4;
+
+// True when a per-side table has one row per side, row i for side i, so
+// that a Side indexes it.
+template <typename Row, std::size_t N>
+constexpr bool indexedBySide(const Row (&rows)[N]) {
+    if (N != kSideCount) return false;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (rows[i].side != static_cast<int>(i)) return false;
+    }
+    return true;
+}
 
 // Per-side border widths gathered from the collected declarations.
 struct BorderCollection {

@@ -39,6 +39,18 @@ constexpr bool sameBytes(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Copies `size` bytes, from Width to 2 x Width, as the first and the last
+// Width bytes (which may overlap), both read before either is written.
+template <std::size_t Width>
+inline void copyHeadAndTail(char* to, const char* from, std::size_t size) {
+    char head[Width];
+    char tail[Width];
+    std::memcpy(head, from, Width);
+    std::memcpy(tail, from + size - Width, Width);
+    std::memcpy(to, head, Width);
+    std::memcpy(to + size - Width, tail, Width);
+}
+
 // Copies `size` bytes (the ranges must not overlap). Short copies (token
 // and name texts) are done here with fixed-size moves, which the compiler
 // makes plain loads and stores, instead of calling the C runtime's memcpy.
@@ -46,19 +58,9 @@ inline void copyBytes(char* to, const char* from, std::size_t size) {
     if (size > 16) {
         std::memcpy(to, from, size);
     } else if (size >= 8) {
-        char head[8];
-        char tail[8];
-        std::memcpy(head, from, 8);
-        std::memcpy(tail, from + size - 8, 8);
-        std::memcpy(to, head, 8);
-        std::memcpy(to + size - 8, tail, 8);
+        copyHeadAndTail<8>(to, from, size);
     } else if (size >= 4) {
-        char head[4];
-        char tail[4];
-        std::memcpy(head, from, 4);
-        std::memcpy(tail, from + size - 4, 4);
-        std::memcpy(to, head, 4);
-        std::memcpy(to + size - 4, tail, 4);
+        copyHeadAndTail<4>(to, from, size);
     } else {
         for (std::size_t i = 0; i < size; ++i) to[i] = from[i];
     }
