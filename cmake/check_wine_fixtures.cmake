@@ -1,0 +1,51 @@
+# Every test that starts Wine must wait for the shared prefix: two Wine
+# processes that start on a fresh prefix race for its server, and the loser
+# fails. Reads the build's tests from ctest and names each one that runs
+# the Wine runner without requiring the prefix fixture.
+#   cmake -DBUILD=<build dir> -DCTEST=<ctest> -P check_wine_fixtures.cmake
+cmake_minimum_required(VERSION 3.25)
+execute_process(COMMAND ${CTEST} --show-only=json-v1
+  WORKING_DIRECTORY ${BUILD} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "ctest could not list the tests of ${BUILD}")
+endif()
+
+string(JSON count LENGTH "${listing}" tests)
+set(unguarded)
+set(wine_tests 0)
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  string(JSON name GET "${listing}" tests ${i} name)
+  string(JSON command ERROR_VARIABLE no_command GET "${listing}" tests ${i} command)
+  if(no_command OR NOT command MATCHES "wine-run\\.sh")
+    continue()
+  endif()
+  math(EXPR wine_tests "${wine_tests} + 1")
+  set(waits FALSE)
+  string(JSON property_count ERROR_VARIABLE no_properties LENGTH "${listing}" tests ${i} properties)
+  if(NOT no_properties AND property_count GREATER 0)
+    math(EXPR last_property "${property_count} - 1")
+    foreach(p RANGE ${last_property})
+      string(JSON property GET "${listing}" tests ${i} properties ${p} name)
+      if(property STREQUAL "FIXTURES_REQUIRED" OR property STREQUAL "FIXTURES_SETUP")
+        # The value is a JSON array of fixture names.
+        string(JSON value GET "${listing}" tests ${i} properties ${p} value)
+        if(value MATCHES "\"wineprefix\"")
+          set(waits TRUE)
+        endif()
+      endif()
+    endforeach()
+  endif()
+  if(NOT waits)
+    list(APPEND unguarded ${name})
+  endif()
+endforeach()
+
+if(wine_tests EQUAL 0)
+  message(FATAL_ERROR "no test of ${BUILD} runs under Wine: the listing was not read")
+endif()
+if(unguarded)
+  list(JOIN unguarded ", " names)
+  message(FATAL_ERROR "run Wine without waiting for the prefix: ${names}")
+endif()
+message(STATUS "${wine_tests} tests run under Wine, each after the prefix is made")
