@@ -287,10 +287,7 @@ void ImportContext::planRecord(const Selector* selector) {
 // with their NUL).
 bool ImportContext::plannedNameEquals(std::uint32_t record, NameSet::Name name) {
     const PlannedRecord& planned = plannedRecords_[record];
-    if (planned.wideStart != kAsciiName) {
-        return NameSet::Name(wideNames_.data() + planned.wideStart + 1, wideNames_[planned.wideStart]) ==
-               name;
-    }
+    if (planned.wideStart != kAsciiName) return wideName(planned) == name;
     const std::string_view text = textOf(*planned.selector, plannedText_);
     if (name.size() != text.size() + 1 || name.back() != 0) return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -306,7 +303,7 @@ void ImportContext::makeRecord(std::size_t index) {
     const std::string_view selectorText = textOf(*planned.selector, selectorText_);
     NameSet::Name name;
     if (planned.wideStart != kAsciiName) {
-        name = NameSet::Name(wideNames_.data() + planned.wideStart + 1, wideNames_[planned.wideStart]);
+        name = wideName(planned);
     } else {
         widenAscii(selectorText);
         name = currentName();
@@ -335,7 +332,7 @@ bool ImportContext::convertStyleName(std::string_view text, bool& ascii) {
     // Each ANSI byte gives at most one UTF-16 unit.
     const std::size_t room = text.size() + 1;
     if (room > static_cast<std::size_t>(INT_MAX)) return false;
-    if (nameUnits_.size() < room) nameUnits_.resize(room);
+    // widenAscii makes the room for the units, whether or not they are ASCII.
     ascii = widenAscii(text);
     if (!ascii) {
         if (text.data() != selectorText_.data()) selectorText_.assign(text);

@@ -82,6 +82,10 @@ class ImportContext final : public RecordSink {
     bool widenAscii(std::string_view text);
     // The units convertStyleName or widenAscii made, NUL included.
     NameSet::Name currentName() const { return NameSet::Name(nameUnits_.data(), nameLength_); }
+    // The units of a planned name that is not all ASCII, NUL included.
+    NameSet::Name wideName(const PlannedRecord& planned) const {
+        return NameSet::Name(wideNames_.data() + planned.wideStart + 1, wideNames_[planned.wideStart]);
+    }
     bool plannedNameEquals(std::uint32_t record, NameSet::Name name);
     void startRecord(NameSet::Name name);
     std::uint8_t* extendRecord(std::size_t length);

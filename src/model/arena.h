@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "vocab/ascii_text.h"
+
 namespace cssfilter {
 
 // A chunk's header, followed by its room (arena.cpp).

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "vocab/ascii_text.h"
+
 namespace cssfilter {
 
 namespace {
