@@ -1,7 +1,7 @@
 #include "inspect/host_roundtrip.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <map>
 #include <stdexcept>
 
@@ -12,13 +12,29 @@ namespace cssfilter {
 
 namespace {
 
+// How a host field's bytes read and print.
+enum class HostFieldForm { signedNumber, unsignedNumber, bits, ansiText, wideText };
+
+// A field of the fixed part that a host takes from an imported record when
+// the record sets its mask bit.
+struct HostField {
+    const char* name;
+    std::size_t offset;
+    std::size_t width;  // bytes
+    HostFieldForm form;
+    std::size_t mask;  // rec::charMask or rec::paraMask
+    std::uint32_t bit;
+};
+
+// Every field a mask bit governs, each once, character fields first.
 constexpr HostField kHostFields[] = {
     {"fontHeight", rec::fontHeight, 2, HostFieldForm::signedNumber, rec::charMask, charBit::fontHeight},
     {"fontWeight", rec::fontWeight, 2, HostFieldForm::signedNumber, rec::charMask, charBit::fontWeight},
     {"italic", rec::italic, 1, HostFieldForm::unsignedNumber, rec::charMask, charBit::italic},
     {"underline", rec::underline, 1, HostFieldForm::unsignedNumber, rec::charMask, charBit::underline},
     {"strikeout", rec::strikeout, 1, HostFieldForm::unsignedNumber, rec::charMask, charBit::strikeout},
-    {"faceName", rec::faceName, rec::faceNameBytes, HostFieldForm::ansiText, rec::charMask, charBit::faceName},
+    {"faceName", rec::faceName, rec::faceNameBytes, HostFieldForm::ansiText, rec::charMask,
+     charBit::faceName},
     {"faceNameW", rec::faceNameW, rec::faceNameWBytes, HostFieldForm::wideText, rec::charMask,
      charBit::faceName},
     {"textColor", rec::textColor, 4, HostFieldForm::bits, rec::charMask, charBit::textColor},
@@ -80,7 +96,8 @@ StyleRecordBuilder hostStyle(const RecordSpan& record) {
     style.charMask(readU32(record.bytes, rec::charMask)).paraMask(readU32(record.bytes, rec::paraMask));
     for (const HostField& field : kHostFields) {
         if (!sets(record.bytes, field)) continue;
-        for (std::size_t i = 0; i < field.width; ++i) style.u8(field.offset + i, record.bytes[field.offset + i]);
+        for (std::size_t i = 0; i < field.width; ++i)
+            style.u8(field.offset + i, record.bytes[field.offset + i]);
     }
     return style;
 }
@@ -117,7 +134,8 @@ std::string valueText(const std::uint8_t* record, const HostField& field) {
         case HostFieldForm::signedNumber:
             return std::to_string(static_cast<std::int16_t>(readU16(record, field.offset)));
         case HostFieldForm::unsignedNumber:
-            return std::to_string(field.width == 1 ? readU8(record, field.offset) : readU16(record, field.offset));
+            return std::to_string(field.width == 1 ? readU8(record, field.offset)
+                                                   : readU16(record, field.offset));
     }
     return out;
 }
@@ -177,8 +195,10 @@ std::vector<FieldDifference> compareStyles(const RecordSpan& first, const Record
                                            std::size_t& compared) {
     std::vector<FieldDifference> differences;
     ++compared;
-    const std::uint16_t kinds[] = {readU16(first.bytes, rec::styleKind), readU16(second.bytes, rec::styleKind)};
-    if (kinds[0] != kinds[1]) differences.push_back({"styleKind", std::to_string(kinds[0]), std::to_string(kinds[1])});
+    const std::uint16_t kinds[] = {readU16(first.bytes, rec::styleKind),
+                                   readU16(second.bytes, rec::styleKind)};
+    if (kinds[0] != kinds[1])
+        differences.push_back({"styleKind", std::to_string(kinds[0]), std::to_string(kinds[1])});
     for (const HostField& field : kHostFields) {
         if (!sets(first.bytes, field) && !sets(second.bytes, field)) continue;
         ++compared;
@@ -231,10 +251,6 @@ Bytes terminated(std::string_view text) {
 
 }  // namespace
 
-HostFields hostFields() {
-    return {std::begin(kHostFields), std::end(kHostFields)};
-}
-
 Bytes documentFromStyleBlock(const std::uint8_t* block, std::size_t size) {
     const std::vector<RecordSpan> records = recordsOf(block, size);
     if (records.size() > 0xFFFF) throw std::invalid_argument("a style table holds at most 65,535 styles");
@@ -247,7 +263,9 @@ Bytes documentFromStyleBlock(const Bytes& block) {
     return documentFromStyleBlock(block.data(), block.size());
 }
 
-RoundTripReport roundTripCss(const FilterCalls& filter, std::string_view css) {
+namespace {
+
+RoundTripReport runRoundTrip(const FilterCalls& filter, std::string_view css) {
     RoundTripReport report;
     const auto fail = [&](const char* step, int code) {
         report.failedStep = step;
@@ -270,8 +288,9 @@ RoundTripReport roundTripCss(const FilterCalls& filter, std::string_view css) {
         second = importText(filter, terminated(report.firstExport).data());
         if (second.code != 0) return fail("second import", second.code);
     }
-    const std::vector<RecordSpan> secondRecords =
-        second.bytes.empty() ? std::vector<RecordSpan>{} : recordsOf(second.bytes.data(), second.bytes.size());
+    const std::vector<RecordSpan> secondRecords = second.bytes.empty()
+                                                      ? std::vector<RecordSpan>{}
+                                                      : recordsOf(second.bytes.data(), second.bytes.size());
     report.secondRecords = secondRecords.size();
 
     std::map<std::string, const RecordSpan*> byName;
@@ -288,7 +307,8 @@ RoundTripReport roundTripCss(const FilterCalls& filter, std::string_view css) {
             differences = compareStyles(record, *match->second, report.fieldsCompared);
         }
         if (!differences.empty())
-            report.differences.push_back({decodeRecord(record.bytes, record.size).name, std::move(differences)});
+            report.differences.push_back(
+                {decodeRecord(record.bytes, record.size).name, std::move(differences)});
     }
 
     if (!second.bytes.empty()) {
@@ -300,6 +320,19 @@ RoundTripReport roundTripCss(const FilterCalls& filter, std::string_view css) {
     return report;
 }
 
+}  // namespace
+
+RoundTripReport roundTripCss(const FilterCalls& filter, std::string_view css) {
+    try {
+        return runRoundTrip(filter, css);
+    } catch (const std::invalid_argument&) {
+        RoundTripReport report;
+        report.failedStep = "host document";
+        report.failedCode = -1;
+        return report;
+    }
+}
+
 std::string printRoundTrip(const RoundTripReport& report) {
     std::string out;
     char line[160];
@@ -307,7 +340,9 @@ std::string printRoundTrip(const RoundTripReport& report) {
                   report.firstRecords, report.firstExport.size(), report.secondRecords);
     out += line;
     if (!report.failedStep.empty()) {
-        std::snprintf(line, sizeof line, "the %s failed with %d\n", report.failedStep.c_str(), report.failedCode);
+        if (report.failedCode < 0) return out + "the style block cannot be laid into a host document\n";
+        std::snprintf(line, sizeof line, "the %s failed with %d\n", report.failedStep.c_str(),
+                      report.failedCode);
         return out + line;
     }
     std::size_t differing = 0;
@@ -321,7 +356,8 @@ std::string printRoundTrip(const RoundTripReport& report) {
     }
     for (const RuleDifference& rule : report.changedRules) {
         out += "first export: " + (rule.first.empty() ? std::string("(no rule)") : rule.first) + "\n";
-        out += "second export:" + (rule.second.empty() ? std::string(" (no rule)") : " " + rule.second) + "\n";
+        out +=
+            "second export:" + (rule.second.empty() ? std::string(" (no rule)") : " " + rule.second) + "\n";
     }
     std::snprintf(line, sizeof line, "%zu styles, %zu fields compared, %zu differ; ", report.stylesCompared,
                   report.fieldsCompared, differing);

@@ -18,29 +18,6 @@
 
 namespace cssfilter {
 
-// How a host field's bytes read and print.
-enum class HostFieldForm { signedNumber, unsignedNumber, bits, ansiText, wideText };
-
-// A field of the fixed part that a host takes from an imported record when
-// the record sets its mask bit.
-struct HostField {
-    const char* name;
-    std::size_t offset;
-    std::size_t width;  // bytes
-    HostFieldForm form;
-    std::size_t mask;  // rec::charMask or rec::paraMask
-    std::uint32_t bit;
-};
-
-// Every field a mask bit governs, character fields first, each once; for range-for.
-struct HostFields {
-    const HostField* first;
-    const HostField* last;
-    const HostField* begin() const { return first; }
-    const HostField* end() const { return last; }
-};
-HostFields hostFields();
-
 // The host document a host makes of a style block: one style per record, in
 // block order, each a default host style (no list, automatic text colour, no
 // background, every other field zero, no base) with the record's kind, name
@@ -75,7 +52,9 @@ struct RuleDifference {
 
 struct RoundTripReport {
     // The step that failed ("import", "export", "second import", "second
-    // export") and its result code; empty when every call returned 0.
+    // export") and its result code; "host document" with -1 for a block that
+    // no style table can hold (more than 65,535 records) or that does not
+    // read as a style block; empty when every step succeeded.
     std::string failedStep;
     int failedCode = 0;
     std::size_t firstRecords = 0;   // records of the first import
@@ -95,8 +74,9 @@ struct RoundTripReport {
 };
 
 // The whole round trip of `css` (8-bit, or UTF-8 or UTF-16 with their
-// marks; a terminator is added). Never throws for what the filter returns:
-// a failing call ends the trip and is reported.
+// marks; a terminator is added). A failing step ends the trip and is
+// reported, with what the steps before it found; nothing is thrown for
+// what the filter returns.
 RoundTripReport roundTripCss(const FilterCalls& filter, std::string_view css);
 
 // The report as text: the counts of each step, each style that differs with

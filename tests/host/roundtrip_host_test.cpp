@@ -73,7 +73,9 @@ const KnownLoss kLosses[] = {
     {"font-style stated", ".x { font-weight: bold }",
      [](const FieldDifference& d, const Window&) { return is(d, "italic", "(unset)", "0"); }, nullptr, false},
     {"window colour", ".x { color: red }",
-     [](const FieldDifference& d, const Window& w) { return is(d, "backColor", "0x50000000", w.field.c_str()); },
+     [](const FieldDifference& d, const Window& w) {
+         return is(d, "backColor", "0x50000000", w.field.c_str());
+     },
      nullptr, false},
     {"window-coloured text", ".x { color: white }", nullptr,
      [](std::string_view s, const Window& w) { return s == w.declaration; }, false},
@@ -102,9 +104,11 @@ const KnownLoss kLosses[] = {
      [](const FieldDifference& d, const Window&) { return d.field == "firstIndent" && unset(d.second); },
      [](std::string_view s, const Window&) { return startsWith(s, "list-style-position: "); }, false},
     {"outside list", ".x { list-style-type: square; list-style-position: outside }",
-     [](const FieldDifference& d, const Window&) { return is(d, "listSeparator", "9", "32"); }, nullptr, false},
+     [](const FieldDifference& d, const Window&) { return is(d, "listSeparator", "9", "32"); }, nullptr,
+     false},
     {"inside list with hanging indent", ".x { list-style-type: square; text-indent: -18pt }",
-     [](const FieldDifference& d, const Window&) { return is(d, "listSeparator", "32", "9"); }, nullptr, false},
+     [](const FieldDifference& d, const Window&) { return is(d, "listSeparator", "32", "9"); }, nullptr,
+     false},
     {"disc and circle", ".x { list-style-type: disc }",
      [](const FieldDifference& d, const Window&) {
          return d.field == "bulletChar" && (d.first == "0xb7" || d.first == "0x6f") && d.second == "0xe0";
@@ -118,16 +122,17 @@ const KnownLoss kLosses[] = {
      nullptr, false},
     {"margin beyond 1638pt", ".x { margin-left: 2000pt }",
      [](const FieldDifference& d, const Window&) {
-         const bool margin = d.field == "leftIndent" || d.field == "rightIndent" || d.field == "spaceBefore" ||
-                             d.field == "spaceAfter";
+         const bool margin = d.field == "leftIndent" || d.field == "rightIndent" ||
+                             d.field == "spaceBefore" || d.field == "spaceAfter";
          return margin && startsWith(d.first, "-") && unset(d.second);
      },
      [](std::string_view s, const Window&) { return startsWith(s, "margin-") && s.find(": -") != s.npos; },
      false},
     {"both quote kinds", ".x { font-family: \"x'y\\\"z\" }",
      [](const FieldDifference& d, const Window&) {
-         const bool both = d.first.find('\'') != std::string::npos &&
-                           (d.first.find("\\x22") != std::string::npos || d.first.find("\\u0022") != std::string::npos);
+         const bool both =
+             d.first.find('\'') != std::string::npos &&
+             (d.first.find("\\x22") != std::string::npos || d.first.find("\\u0022") != std::string::npos);
          return (d.field == "faceName" || d.field == "faceNameW") && both;
      },
      [](std::string_view s, const Window&) { return startsWith(s, "font-family: "); }, false},
@@ -201,8 +206,7 @@ bool shows(const KnownLoss& loss, const RoundTripReport& report, const Window& w
     if (loss.skipsStyle) return report.stylesCompared < report.firstRecords;
     bool field = loss.explains == nullptr;
     for (const StyleDifferences& style : report.differences)
-        for (const FieldDifference& difference : style.fields)
-            field = field || loss.explains(difference, w);
+        for (const FieldDifference& difference : style.fields) field = field || loss.explains(difference, w);
     bool rule = loss.unstable == nullptr;
     for (const RuleDifference& change : report.changedRules) {
         for (const std::string* line : {&change.first, &change.second})
@@ -240,44 +244,133 @@ TEST(HostRoundTrip, TheLossesAreThoseOfTheDocumentation) {
 
 // A sheet with every property form the import converts, one rule each.
 const char* const kEveryForm[] = {
-    "font-family: Arial", "font-family: \"Times New Roman\"", "font-family: 'Comic Sans MS', serif",
-    "font-family: \"O'Brien\"", "font-family: 'Say \"Hi\"'",
-    "font-family: \"An extraordinarily long family name that is cut\"", "font-family: Caf\xe9",
-    "font-size: 12pt", "font-size: 13px", "font-size: 1cm", "font-size: 2mm", "font-size: 1pc",
-    "font-size: 0.5in", "font-size: 10.3pt", "font-size: xx-small", "font-size: small", "font-size: medium",
-    "font-size: xx-large", "font-size: larger", "font-size: 120%", "font-size: 1.5em", "font-size: -12pt",
-    "font-weight: normal", "font-weight: bold", "font-weight: 300", "font-weight: 600", "font-weight: lighter",
-    "font-weight: bolder", "font-style: italic", "font-style: normal", "text-decoration: underline",
-    "text-decoration: line-through", "color: red", "color: #abc", "color: #102030", "color: rgb(10, 20, 30)",
-    "color: rgb(50%, 0%, 100%)", "color: rgb(300, -5, 128)", "background-color: #00ff00",
-    "background: yellow", "font: italic bold 12pt/14pt Georgia", "font: 10pt Verdana", "text-align: left",
-    "text-align: right", "text-align: center", "text-align: justify", "page-break-inside: avoid",
-    "text-align: center; page-break-inside: avoid", "page-break-inside: always", "line-height: normal",
-    "line-height: 150%", "line-height: 1.5em", "line-height: 14pt", "text-indent: 5%", "text-indent: 0",
-    "margin-left: 10pt", "margin-top: 6pt; margin-bottom: 3pt", "margin: 12pt", "margin: 1pt 2pt 3pt 4pt",
-    "margin-right: 0.5in", "margin-left: -10pt", "margin: 1em", "margin: 0", "margin-left: 1.5mm",
-    "width: 100pt", "width: 50%", "white-space: pre", "white-space: nowrap",
-    "border-left-width: 1pt; border-left-style: solid", "border-bottom-width: 2pt; border-bottom-style: double",
+    "font-family: Arial",
+    "font-family: \"Times New Roman\"",
+    "font-family: 'Comic Sans MS', serif",
+    "font-family: \"O'Brien\"",
+    "font-family: 'Say \"Hi\"'",
+    "font-family: \"An extraordinarily long family name that is cut\"",
+    "font-family: Caf\xe9",
+    "font-size: 12pt",
+    "font-size: 13px",
+    "font-size: 1cm",
+    "font-size: 2mm",
+    "font-size: 1pc",
+    "font-size: 0.5in",
+    "font-size: 10.3pt",
+    "font-size: xx-small",
+    "font-size: small",
+    "font-size: medium",
+    "font-size: xx-large",
+    "font-size: larger",
+    "font-size: 120%",
+    "font-size: 1.5em",
+    "font-size: -12pt",
+    "font-weight: normal",
+    "font-weight: bold",
+    "font-weight: 300",
+    "font-weight: 600",
+    "font-weight: lighter",
+    "font-weight: bolder",
+    "font-style: italic",
+    "font-style: normal",
+    "text-decoration: underline",
+    "text-decoration: line-through",
+    "color: red",
+    "color: #abc",
+    "color: #102030",
+    "color: rgb(10, 20, 30)",
+    "color: rgb(50%, 0%, 100%)",
+    "color: rgb(300, -5, 128)",
+    "background-color: #00ff00",
+    "background: #ff0 url(x.png)",
+    "font: italic bold 12pt/14pt Georgia",
+    "font: 10pt Verdana",
+    "text-align: left",
+    "text-align: right",
+    "text-align: center",
+    "text-align: justify",
+    "page-break-inside: avoid",
+    "text-align: center; page-break-inside: avoid",
+    "page-break-inside: always",
+    "line-height: normal",
+    "line-height: 150%",
+    "line-height: 1.5em",
+    "line-height: 14pt",
+    "text-indent: 5%",
+    "text-indent: 0",
+    "margin-left: 10pt",
+    "margin-top: 6pt; margin-bottom: 3pt",
+    "margin: 12pt",
+    "margin: 1pt 2pt 3pt 4pt",
+    "margin-right: 0.5in",
+    "margin-left: -10pt",
+    "margin: 1em",
+    "margin: 0",
+    "margin-left: 1.5mm",
+    "width: 100pt",
+    "width: 50%",
+    "white-space: pre",
+    "white-space: nowrap",
+    "border-left-width: 1pt; border-left-style: solid",
+    "border-bottom-width: 2pt; border-bottom-style: double",
     "border-right-width: 3pt; border-right-style: dotted; border-left-width: 1pt; border-left-style: solid",
     "border-left-width: 2pt; border-left-style: double; border-right-width: 2pt; border-right-style: solid",
-    "border-left-width: 1px; border-left-style: solid", "border-left: 1pt solid", "border: 1pt solid",
-    "border-top-style: none; border-top-width: 2pt", "list-style-type: square", "list-style-type: decimal",
-    "list-style-type: lower-roman", "list-style-type: upper-roman", "list-style-type: lower-alpha",
-    "list-style-type: upper-alpha", "list-style-type: lower-latin", "list-style-type: upper-latin",
-    "list-style-type: armenian", "list-style-type: none", "list-style: square inside",
-    "list-style-type: decimal; list-style-position: outside; text-indent: -18pt", "display: block; color: red",
-    "display: list-item; list-style-type: square", "display: table; border-left: 1pt solid",
-    "display: inline-table", "display: table-row", "display: table-cell; padding-left: 4pt",
-    "vertical-align: middle", "display: none; color: red", "display: run-in", "cursor: pointer"};
+    "border-left-width: 1px; border-left-style: solid",
+    "border-left: 1pt solid",
+    "border: 1pt solid",
+    "border-top-style: none; border-top-width: 2pt",
+    "list-style-type: square",
+    "list-style-type: decimal",
+    "list-style-type: lower-roman",
+    "list-style-type: upper-roman",
+    "list-style-type: lower-alpha",
+    "list-style-type: upper-alpha",
+    "list-style-type: lower-latin",
+    "list-style-type: upper-latin",
+    "list-style-type: armenian",
+    "list-style-type: none",
+    "list-style: square inside",
+    "list-style-type: decimal; list-style-position: outside; text-indent: -18pt",
+    "display: block; color: red",
+    "display: list-item; list-style-type: square",
+    "display: table; border-left: 1pt solid",
+    "display: inline-table",
+    "display: table-row",
+    "display: table-cell; padding-left: 4pt",
+    "vertical-align: middle",
+    "display: none; color: red",
+    "display: run-in",
+    "cursor: pointer",
+    "font-size: large",
+    "font-size: smaller",
+    "white-space: normal",
+    "text-decoration: overline",
+    "color: inherit",
+    "page-break-inside: auto",
+    "border-top: solid",
+    "border-right: thin",
+    "display: table-cell; padding-top: 2pt; padding-right: 3pt; padding-bottom: 1em; vertical-align: bottom; "
+    "border-top: 1pt solid; border-bottom-width: 2pt; border-left: thin; margin: 3pt",
+    "display: inline; font-family: Arial; font-size: 10pt; font-weight: bold; font-style: italic; "
+    "text-decoration: underline; color: #123456; background-color: #abcdef"};
 
 TEST(HostRoundTrip, EveryPropertyFormKeepsAllButTheKnownLosses) {
     std::string sheet;
     for (std::size_t i = 0; i < std::size(kEveryForm); ++i)
         sheet += ".f" + std::to_string(i) + " { " + kEveryForm[i] + " }\n";
-    for (const KnownLoss& loss : kLosses) sheet += std::string(loss.example) + "\n";
+    // The examples too, each under a name of its own.
+    for (std::size_t i = 0; i < std::size(kLosses); ++i) {
+        std::string example = kLosses[i].example;
+        if (example.rfind(".x ", 0) == 0) example.replace(0, 2, ".loss" + std::to_string(i));
+        sheet += example + "\n";
+    }
     const RoundTripReport report = roundTripCss(calls(), sheet);
     EXPECT_EQ(joined(unexplained(report, window())), "") << printRoundTrip(report);
-    EXPECT_GT(report.stylesCompared, std::size(kEveryForm) - 3);
+    // One record per rule; display none and run-in, and the contextual
+    // selector, make none the export writes.
+    EXPECT_EQ(report.firstRecords, std::size(kEveryForm) + std::size(kLosses));
+    EXPECT_EQ(report.stylesCompared, report.firstRecords - 3);
 }
 
 #ifdef CSSFILTER_ROUNDTRIP_CORPUS
@@ -336,8 +429,9 @@ TEST(HostRoundTrip, IdSelectorsAndQuotedFamiliesComeBack) {
 // masks, and only the fields its mask bits set; no extension block.
 TEST(HostRoundTrip, DocumentFromStyleBlockTakesOnlyMaskedFields) {
     HGLOBAL handle = nullptr;
-    const char css[] = ".a { display: inline; color: red; text-indent: 1em; margin-left: 3pt }\n"
-                       "ul li { color: red }";
+    const char css[] =
+        ".a { display: inline; color: red; text-indent: 1em; margin-left: 3pt }\n"
+        "ul li { color: red }";
     ASSERT_EQ(calls().exImport(0, 0, css, &handle, 0, 0), 0);
     const Bytes block = GlobalBlock(handle).contents();
     Bytes edited = block;
@@ -347,22 +441,32 @@ TEST(HostRoundTrip, DocumentFromStyleBlockTakesOnlyMaskedFields) {
     writeU16(edited.data(), first + rec::rightIndent, 0x0999);
 
     const Bytes document = documentFromStyleBlock(edited);
-    const Bytes expected =
-        DocumentBuilder()
-            .style(StyleRecordBuilder(u".a", styleKind::character)
-                       .charMask(readU32(block.data(), first + rec::charMask))
-                       .paraMask(readU32(block.data(), first + rec::paraMask))
-                       .u32(rec::textColor, 0x0000FF)
-                       .u32(rec::backColor, hostColor::window)
-                       .i16(rec::leftIndent, 60))
-            .style(StyleRecordBuilder(u"ul li", 0).charMask(charBit::backColor).u32(rec::backColor, hostColor::none))
-            .bytes();
+    const Bytes expected = DocumentBuilder()
+                               .style(StyleRecordBuilder(u".a", styleKind::character)
+                                          .charMask(readU32(block.data(), first + rec::charMask))
+                                          .paraMask(readU32(block.data(), first + rec::paraMask))
+                                          .u32(rec::textColor, 0x0000FF)
+                                          .u32(rec::backColor, hostColor::window)
+                                          .i16(rec::leftIndent, 60))
+                               .style(StyleRecordBuilder(u"ul li", 0)
+                                          .charMask(charBit::backColor)
+                                          .u32(rec::backColor, hostColor::none))
+                               .bytes();
     EXPECT_EQ(document, expected);
 
     Bytes broken = block;
     writeU32(broken.data(), first + rec::recordSize, 100000);
     EXPECT_THROW(documentFromStyleBlock(broken), std::invalid_argument);
     EXPECT_THROW(documentFromStyleBlock(Bytes(8, 0)), std::invalid_argument);
+
+    // A style table counts at most 65,535 styles.
+    const Bytes record = StyleRecordBuilder(u"", 0).bytes();
+    Bytes many(styleBlock::records, 0);
+    for (std::size_t i = 0; i <= 0xFFFF; ++i) many.insert(many.end(), record.begin(), record.end());
+    writeU32(many.data(), styleBlock::recordCount, 0x10000);
+    EXPECT_THROW(documentFromStyleBlock(many), std::invalid_argument);
+    writeU32(many.data(), styleBlock::recordCount, 0xFFFF);
+    EXPECT_NO_THROW(documentFromStyleBlock(many));
 }
 
 }  // namespace
