@@ -401,6 +401,8 @@ TEST(HostRoundTrip, IdSelectorsAndQuotedFamiliesComeBack) {
     } cases[] = {
         {"#a { color: red }", " #a {font-style: normal;color: #ff0000;"},
         {"#caf\xe9-2 { color: red }", " #caf\xe9-2 {"},
+        {"#123 { color: red }", " #123 {"},
+        {"#-a1 { color: red }", " #-a1 {"},
         {"p { font-family: \"O'Brien\" }", "font-family: \"O'Brien\";"},
         {"p { font-family: 'Say \"Hi\"' }", "font-family: 'Say \"Hi\"';"},
     };
@@ -419,6 +421,13 @@ TEST(HostRoundTrip, IdSelectorsAndQuotedFamiliesComeBack) {
                                     << field.second;
             }
         }
+    }
+    // A name with an escape holds a backslash, which no name may: the
+    // export of the whole document fails.
+    for (const char* css : {"#a\\:b { color: red }", ".sm\\:flex { color: red }"}) {
+        const RoundTripReport escaped = roundTripCss(calls(), css);
+        EXPECT_EQ(escaped.failedStep, "export") << css;
+        EXPECT_EQ(escaped.failedCode, 11) << css;
     }
     // Both quote kinds print as before.
     const RoundTripReport both = roundTripCss(calls(), ".x { font-family: \"x'y\\\"z\" }");
