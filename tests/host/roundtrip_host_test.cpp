@@ -231,7 +231,7 @@ TEST(HostRoundTrip, EachKnownLossShowsOnItsExampleAndNothingElse) {
     }
 }
 
-// Each row's example stands in the user's page, in a line of its own.
+// Each row's example stands in the page's table, which has no other row.
 TEST(HostRoundTrip, TheLossesAreThoseOfTheDocumentation) {
     const std::string page = readText(CSSFILTER_ROUNDTRIP_PAGE);
     ASSERT_FALSE(page.empty()) << CSSFILTER_ROUNDTRIP_PAGE;
