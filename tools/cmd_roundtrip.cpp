@@ -147,7 +147,7 @@ int sheetRoundtrip(const std::vector<char>& text) {
     const RoundTripReport report = roundTripCss(filter, std::string_view(text.data(), text.size()));
     std::fputs(printRoundTrip(report).c_str(), stdout);
     if (!report.failedStep.empty()) {
-        printResult(report.failedCode);
+        if (report.failedCode >= 0) printResult(report.failedCode);
         return exitFilterError;
     }
     return exitOk;  // differences are the report, not a failure: most sheets lose something
