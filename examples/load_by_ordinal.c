@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
     exImport = (CssfVnExImportFn)resolve(filter, CSSF_ORDINAL_VN_EX_IMPORT, "VN_Ex_Import");
     exExport = (CssfVnExExportFn)resolve(filter, CSSF_ORDINAL_VN_EX_EXPORT, "VN_Ex_Export");
     getFilterInfo = (CssfGetFilterInfoFn)resolve(filter, CSSF_ORDINAL_GET_FILTER_INFO, "GetFilterInfo");
-    if (vnImport == NULL || vnExport == NULL || exImport == NULL || exExport == NULL || getFilterInfo == NULL) {
+    if (vnImport == NULL || vnExport == NULL || exImport == NULL || exExport == NULL ||
+        getFilterInfo == NULL) {
         FreeLibrary(filter);
         return 1;
     }

@@ -3,12 +3,14 @@
    other trimming macro), so the <windows.h> it includes, and which the
    host's later #include finds already done, is the whole one. Compiled as
    C89 and as C++. */
+/* The order of these lines is the point. */
+/* clang-format off */
 #include "cssfilter.h"
 
 #include <windows.h>
-
 #include <commdlg.h>
 #include <string.h>
+/* clang-format on */
 
 #ifdef WIN32_LEAN_AND_MEAN
 #error "cssfilter.h left WIN32_LEAN_AND_MEAN defined"

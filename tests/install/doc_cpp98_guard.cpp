@@ -5,7 +5,9 @@
 
 #include "cssfilter.h"
 
+// clang-format off: the block needs the header above it
 #include "doc_cpp98_guard.inc"
+// clang-format on
 
 int main() {
     const short good = importStyles("p { color: red }");
