@@ -32,7 +32,8 @@ TEST(GuardPage, TextsEndingAtItAreBadInput) {
 }
 
 TEST(GuardPage, CellsAndRecordsOnItAreRefusedOrSkipped) {
-    GlobalBlock document(DocumentBuilder().style(StyleRecordBuilder(u"Emphasis", styleKind::character)).bytes());
+    GlobalBlock document(
+        DocumentBuilder().style(StyleRecordBuilder(u"Emphasis", styleKind::character)).bytes());
     const struct {
         const char* what;
         int (*call)(const FilterExports& api, char* guard, HGLOBAL document);
@@ -40,19 +41,21 @@ TEST(GuardPage, CellsAndRecordsOnItAreRefusedOrSkipped) {
     } rows[] = {
         {"import, the result cell",
          [](const FilterExports& api, char* guard, HGLOBAL) {
-             return static_cast<int>(api.exImport(0, 0, "p { color: red }", reinterpret_cast<HGLOBAL*>(guard), 0, 0));
+             return static_cast<int>(
+                 api.exImport(0, 0, "p { color: red }", reinterpret_cast<HGLOBAL*>(guard), 0, 0));
          },
          kBadArguments},
         {"export, the output handle cell",
          [](const FilterExports& api, char* guard, HGLOBAL doc) {
-             return static_cast<int>(
-                 api.exExport(doc, INVALID_HANDLE_VALUE, reinterpret_cast<HGLOBAL*>(guard), nullptr, nullptr));
+             return static_cast<int>(api.exExport(doc, INVALID_HANDLE_VALUE,
+                                                  reinterpret_cast<HGLOBAL*>(guard), nullptr, nullptr));
          },
          kOutputFailed},
         {"export, the size (skipped)",
          [](const FilterExports& api, char* guard, HGLOBAL doc) {
              HGLOBAL out = nullptr;
-             const int code = api.exExport(doc, INVALID_HANDLE_VALUE, &out, nullptr, reinterpret_cast<DWORD*>(guard));
+             const int code =
+                 api.exExport(doc, INVALID_HANDLE_VALUE, &out, nullptr, reinterpret_cast<DWORD*>(guard));
              GlobalBlock text(out);
              return code;
          },

@@ -26,7 +26,8 @@ class GuardHits {
         return count;
     }
     static LONG CALLBACK handle(EXCEPTION_POINTERS* exception) {
-        if (exception->ExceptionRecord->ExceptionCode != STATUS_GUARD_PAGE_VIOLATION) return EXCEPTION_CONTINUE_SEARCH;
+        if (exception->ExceptionRecord->ExceptionCode != STATUS_GUARD_PAGE_VIOLATION)
+            return EXCEPTION_CONTINUE_SEARCH;
         hits() = hits() + 1;
         return EXCEPTION_CONTINUE_EXECUTION;
     }
@@ -51,7 +52,8 @@ TEST(PointerChecks, GuardPageIsBadAndStaysGuarded) {
         {"text running into the page", platform::isBadText(pages.readable(), UINTPTR_MAX)},
         {"text limited to the page before", !platform::isBadText(pages.readable(), p)},
     };
-    for (std::size_t i = 0; i < std::size(rows); ++i) EXPECT_TRUE(rows[i].bad) << "row " << i << " " << rows[i].what;
+    for (std::size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_TRUE(rows[i].bad) << "row " << i << " " << rows[i].what;
     EXPECT_TRUE(pages.guarded()) << "a check touched the guard page";
     // Ranges that end before the guard page stay good.
     EXPECT_FALSE(platform::isBadReadRange(pages.readable(), p));

@@ -16,7 +16,8 @@ class GuardedPages {
         SYSTEM_INFO system;
         GetSystemInfo(&system);
         pageSize_ = system.dwPageSize;
-        base_ = static_cast<char*>(VirtualAlloc(nullptr, 2 * pageSize_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        base_ = static_cast<char*>(
+            VirtualAlloc(nullptr, 2 * pageSize_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
         DWORD previous = 0;
         if (base_ == nullptr || !VirtualProtect(guard(), pageSize_, PAGE_READWRITE | PAGE_GUARD, &previous))
             std::abort();
