@@ -86,7 +86,8 @@ else()
 endif()
 
 install(FILES ${PROJECT_SOURCE_DIR}/include/cssfilter.h DESTINATION include)
-install(FILES ${CSSFILTER_DOCS} ${PROJECT_SOURCE_DIR}/examples/host.c DESTINATION ${CSSFILTER_DOC_DIR})
+install(FILES ${CSSFILTER_DOCS} ${PROJECT_SOURCE_DIR}/examples/host.c ${PROJECT_SOURCE_DIR}/examples/load_by_ordinal.c
+  DESTINATION ${CSSFILTER_DOC_DIR})
 
 include(CMakePackageConfigHelpers)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/cssfilterConfig.cmake.in ${CMAKE_BINARY_DIR}/cssfilterConfig.cmake @ONLY)

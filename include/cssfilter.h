@@ -39,11 +39,19 @@
 
 #include <stddef.h>
 
+/* The version of this header: the version of the DLL (its VERSIONINFO) and
+   of the shared object it was installed with. See docs/abi.md for reading
+   the loaded library's version at run time. */
+#define CSSFILTER_VERSION_MAJOR 1
+#define CSSFILTER_VERSION_MINOR 1
+#define CSSFILTER_VERSION_PATCH 0
+#define CSSFILTER_VERSION_STRING "1.1.0"
+
 #if defined(_WIN32)
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
+/* The whole <windows.h>, as the host's own #include gives it: the header
+   defines no WIN32_LEAN_AND_MEAN or other trimming macro, so including it
+   first takes nothing away from the host (OPENFILENAMEA, for one). */
 #include <windows.h>
 
 #elif !defined(CSSFILTER_HAVE_WIN32_TYPES)
@@ -184,6 +192,28 @@ void WINAPI GetFilterInfo(LPVOID filterInfo);
 #ifdef __cplusplus
 }
 #endif
+
+/* The exports' ordinals, for GetProcAddress(module, MAKEINTRESOURCEA(...)). */
+#define CSSF_ORDINAL_VN_IMPORT 1
+#define CSSF_ORDINAL_VN_EXPORT 2
+#define CSSF_ORDINAL_VN_EX_IMPORT 5
+#define CSSF_ORDINAL_VN_EX_EXPORT 6
+#define CSSF_ORDINAL_GET_FILTER_INFO 7
+
+/* Pointers to the five exports, for a host that loads the library at run
+   time: exactly the declarations above, so a call through them passes the
+   right widths on both machines. Convert what GetProcAddress returns
+   through a plain function pointer, e.g. for VN_Ex_Import:
+       CssfVnExImportFn exImport =
+           (CssfVnExImportFn)(void (*)(void))GetProcAddress(module, MAKEINTRESOURCEA(5));
+   (a direct cast from FARPROC draws -Wcast-function-type). */
+typedef short(WINAPI* CssfVnImportFn)(UINT_PTR argument1, UINT_PTR argument2, UINT_PTR argument3);
+typedef short(WINAPI* CssfVnExportFn)(HGLOBAL documentHandle, HANDLE outputFile, HGLOBAL* outputHandleOut);
+typedef short(WINAPI* CssfVnExImportFn)(UINT_PTR argument1, UINT_PTR argument2, LPCVOID inputText,
+                                        HGLOBAL* stylesOut, UINT_PTR argument5, UINT_PTR argument6);
+typedef short(WINAPI* CssfVnExExportFn)(HGLOBAL documentHandle, HANDLE outputFile, HGLOBAL* outputHandleOut,
+                                        LPVOID hostInfo, DWORD* sizeOut);
+typedef void(WINAPI* CssfGetFilterInfoFn)(LPVOID filterInfo);
 
 /* ------------------------------------------------------------------------
  * FilterInfo, filled by GetFilterInfo. The caller sets cbSize; the filter

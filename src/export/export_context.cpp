@@ -26,7 +26,7 @@ ExportContext::ExportContext(HGLOBAL documentHandle, HANDLE outputFile, HGLOBAL*
 
 void ExportContext::run() {
     document_.open();
-    if (hostInfo_ != nullptr && IsBadReadPtr(hostInfo_, hostInfoSize)) hostInfo_ = nullptr;
+    if (hostInfo_ != nullptr && platform::isBadReadRange(hostInfo_, hostInfoSize)) hostInfo_ = nullptr;
     sink_.open();
     StyleTable table = document_.readStyleTable();
     walkStyles(table);

@@ -27,7 +27,7 @@ void OutputSink::open() {
         if (!SetEndOfFile(outputFile_)) raise(FilterError::OutputFailed);
         return;
     }
-    if (outputHandleOut_ != nullptr && IsBadWritePtr(outputHandleOut_, sizeof(HGLOBAL)))
+    if (outputHandleOut_ != nullptr && platform::isBadWriteRange(outputHandleOut_, sizeof(HGLOBAL)))
         outputHandleOut_ = nullptr;
     if (outputHandleOut_ == nullptr) raise(FilterError::OutputFailed);
     outputBlock_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 1);
@@ -132,7 +132,7 @@ void OutputSink::finish() {
         std::memcpy(outputHandleOut_, &outputBlock_, sizeof(HGLOBAL));
         outputBlock_ = nullptr;
     }
-    if (sizeOut_ != nullptr && !IsBadWritePtr(sizeOut_, sizeof(DWORD))) {
+    if (sizeOut_ != nullptr && !platform::isBadWriteRange(sizeOut_, sizeof(DWORD))) {
         const DWORD total = totalWritten_;
         std::memcpy(sizeOut_, &total, sizeof(DWORD));
     }

@@ -40,7 +40,7 @@ std::int16_t WINAPI VN_Ex_Export(HGLOBAL documentHandle, HANDLE outputFile, HGLO
 // A null or unreadable record, or a cbSize below 4, leaves the record
 // untouched; a short record receives a prefix of the 56-byte image.
 void WINAPI GetFilterInfo(LPVOID record) {
-    if (record == nullptr || IsBadReadPtr(record, 4)) return;
+    if (record == nullptr || platform::isBadReadRange(record, 4)) return;
     std::uint8_t size[4];
     std::memcpy(size, record, sizeof size);
     std::uint32_t cbSize = readU32(size, 0);
@@ -48,7 +48,7 @@ void WINAPI GetFilterInfo(LPVOID record) {
     if (cbSize >= filterInfo::maxSize) cbSize = filterInfo::maxSize;
     writeU32(image.data(), filterInfo::cbSize, cbSize);
     if (cbSize < 4) return;
-    if (IsBadWritePtr(record, cbSize)) return;
+    if (platform::isBadWriteRange(record, cbSize)) return;
     writeU32(image.data(), filterInfo::minVersion, doc::minVersion);
     writeU32(image.data(), filterInfo::maxVersion, doc::maxVersion);
     writeU32(image.data(), filterInfo::flags, 1);

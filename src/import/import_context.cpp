@@ -39,7 +39,7 @@ bool countUnits(const std::uint8_t* text, std::size_t& units) {
         std::size_t span = static_cast<std::size_t>(kProbeStep - (address % kProbeStep));
         if (span < 2) span = 2;
         if (span % 2 != 0) ++span;
-        if (IsBadReadPtr(at, span)) return false;
+        if (platform::isBadReadRange(at, span)) return false;
         for (std::size_t i = 0; i < span; i += 2) {
             if (at[i] == 0 && at[i + 1] == 0) {
                 units = count;
@@ -60,7 +60,7 @@ bool readableUpToNul(const std::uint8_t* text, std::size_t& length) {
     for (;;) {
         const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(at);
         const auto span = static_cast<std::size_t>(kProbeStep - (address % kProbeStep));
-        if (IsBadReadPtr(at, span)) return false;
+        if (platform::isBadReadRange(at, span)) return false;
         if (const void* nul = std::memchr(at, 0, span); nul != nullptr) {
             length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - text);
             return true;
@@ -162,16 +162,16 @@ void ImportContext::run() {
 // is never written.
 void ImportContext::prepareInput() {
     HGLOBAL* cell = arguments_.stylesOut;
-    if (IsBadReadPtr(cell, sizeof(HGLOBAL)) || IsBadWritePtr(cell, sizeof(HGLOBAL))) {
+    if (platform::isBadReadRange(cell, sizeof(HGLOBAL)) || platform::isBadWriteRange(cell, sizeof(HGLOBAL))) {
         raise(FilterError::BadArguments);
     }
     const HGLOBAL none = nullptr;
     std::memcpy(cell, &none, sizeof none);
 
     const auto* text = static_cast<const std::uint8_t*>(arguments_.inputText);
-    if (text == nullptr || IsBadReadPtr(text, 1) || text[0] == 0) raise(FilterError::BadInput);
+    if (text == nullptr || platform::isBadReadRange(text, 1) || text[0] == 0) raise(FilterError::BadInput);
 
-    const std::uint16_t first = IsBadReadPtr(text, 2) ? 0 : readU16(text, 0);
+    const std::uint16_t first = platform::isBadReadRange(text, 2) ? 0 : readU16(text, 0);
     if (first == kByteOrderMark || first == kSwappedMark) {
         convertUtf16Input(text, first == kSwappedMark);
     } else {

@@ -1,7 +1,7 @@
-// Pointer checks that ask the kernel: process_vm_readv and process_vm_writev
-// on our own process fail with EFAULT on pages we may not read or write,
-// without raising a signal. Permissions are per page, so one byte per page
-// of the range is enough.
+// Pointer checks of the stand-in, which ask the kernel: process_vm_readv and
+// process_vm_writev on our own process fail with EFAULT on pages we may not
+// read or write, without raising a signal. Permissions are per page, so one
+// byte per page of the range is enough.
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -59,35 +59,35 @@ bool everyPage(std::uintptr_t start, UINT_PTR bytes, Probe probe) {
 
 }  // namespace
 
+namespace cssfilter::platform {
+
 // A length of 0 is good for any pointer, null too, since nothing is to be
 // read (as on Windows); otherwise null is bad.
-BOOL WINAPI IsBadReadPtr(LPCVOID pointer, UINT_PTR bytes) {
-    if (bytes == 0) return FALSE;
-    if (pointer == nullptr) return TRUE;
-    bool good = everyPage(reinterpret_cast<std::uintptr_t>(pointer), bytes, [](std::uintptr_t at) {
+bool isBadReadRange(const void* pointer, UINT_PTR bytes) {
+    if (bytes == 0) return false;
+    if (pointer == nullptr) return true;
+    return !everyPage(reinterpret_cast<std::uintptr_t>(pointer), bytes, [](std::uintptr_t at) {
         unsigned char byte;
         return kernelRead(at, &byte, 1) == 1;
     });
-    return good ? FALSE : TRUE;
 }
 
 // A page is writable when the kernel lets us write a byte of it back with the
 // value just read from it, so memory is left as it was. (A concurrent writer
 // of that very byte could lose its store; Windows' own probe has that race.)
-BOOL WINAPI IsBadWritePtr(LPVOID pointer, UINT_PTR bytes) {
-    if (bytes == 0) return FALSE;
-    if (pointer == nullptr) return TRUE;
-    bool good = everyPage(reinterpret_cast<std::uintptr_t>(pointer), bytes, [](std::uintptr_t at) {
+bool isBadWriteRange(void* pointer, UINT_PTR bytes) {
+    if (bytes == 0) return false;
+    if (pointer == nullptr) return true;
+    return !everyPage(reinterpret_cast<std::uintptr_t>(pointer), bytes, [](std::uintptr_t at) {
         unsigned char byte;
         return kernelRead(at, &byte, 1) == 1 && kernelWrite(at, &byte, 1);
     });
-    return good ? FALSE : TRUE;
 }
 
 // Reads page-sized pieces until the NUL or maxChars bytes; bad when a byte
 // before that is unreadable. maxChars 0 reads nothing and is good.
-BOOL WINAPI IsBadStringPtrA(LPCSTR text, UINT_PTR maxChars) {
-    if (text == nullptr) return TRUE;
+bool isBadText(const char* text, UINT_PTR maxChars) {
+    if (text == nullptr) return true;
     std::uintptr_t at = reinterpret_cast<std::uintptr_t>(text);
     std::uintptr_t page = pageSize();
     char piece[4096];
@@ -96,12 +96,14 @@ BOOL WINAPI IsBadStringPtrA(LPCSTR text, UINT_PTR maxChars) {
         std::size_t want = static_cast<std::size_t>((at & ~(page - 1)) + page - at);
         if (want > sizeof piece) want = sizeof piece;
         if (want > left) want = static_cast<std::size_t>(left);
-        if (want == 0) return TRUE;  // the text runs off the end of the address space
+        if (want == 0) return true;  // the text runs off the end of the address space
         std::size_t got = kernelRead(at, piece, want);
-        if (std::memchr(piece, 0, got) != nullptr) return FALSE;
-        if (got < want) return TRUE;
+        if (std::memchr(piece, 0, got) != nullptr) return false;
+        if (got < want) return true;
         at += want;
         left -= want;
     }
-    return FALSE;
+    return false;
 }
+
+}  // namespace cssfilter::platform

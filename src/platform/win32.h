@@ -124,12 +124,6 @@ constexpr int COLOR_BTNHILIGHT = COLOR_BTNHIGHLIGHT;
 // Tests can make the allocating calls fail: see platform/fault_injection.h.
 HGLOBAL WINAPI GlobalReAlloc(HGLOBAL handle, SIZE_T bytes, UINT flags);
 
-// Pointer checks: probe the whole range through the kernel; length 0 is good
-// for any pointer, null too; otherwise null is bad.
-BOOL WINAPI IsBadReadPtr(LPCVOID pointer, UINT_PTR bytes);
-BOOL WINAPI IsBadWritePtr(LPVOID pointer, UINT_PTR bytes);
-BOOL WINAPI IsBadStringPtrA(LPCSTR text, UINT_PTR maxChars);
-
 // Files: a HANDLE wraps a file descriptor (see fileHandleFromDescriptor).
 BOOL WINAPI WriteFile(HANDLE file, LPCVOID data, DWORD bytes, LPDWORD written, LPOVERLAPPED overlapped);
 BOOL WINAPI SetEndOfFile(HANDLE file);
@@ -160,3 +154,23 @@ inline HANDLE fileHandleFromDescriptor(int fd) {
 }
 
 #endif  // _WIN32
+
+namespace cssfilter::platform {
+
+// Checks of host memory that never read or write the memory they check, so a
+// thread's stack guard page stays in place: Windows asks VirtualQuery (the
+// system's IsBadReadPtr family touches the memory, which uses the guard page
+// up), the stand-in asks the kernel.
+//
+// A range is bad when one of its bytes cannot be read (for isBadWriteRange:
+// read and written): a page that is not committed, is a guard page or has no
+// such access. Length 0 is good for any pointer, null too; otherwise null is
+// bad, and so is a range that wraps around the address space.
+bool isBadReadRange(const void* pointer, UINT_PTR bytes);
+bool isBadWriteRange(void* pointer, UINT_PTR bytes);
+// Null is bad; otherwise bad when a byte before the NUL, within the first
+// maxChars bytes, cannot be read. Each page is checked before any byte of it
+// is read. maxChars 0 reads nothing and is good.
+bool isBadText(const char* text, UINT_PTR maxChars);
+
+}  // namespace cssfilter::platform

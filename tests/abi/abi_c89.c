@@ -20,6 +20,20 @@ typedef char check_dword[sizeof(DWORD) == 4 ? 1 : -1];
 typedef char check_uint_ptr[sizeof(UINT_PTR) == sizeof(void*) ? 1 : -1];
 typedef char check_handle[sizeof(HGLOBAL) == sizeof(void*) ? 1 : -1];
 
+/* Each export converts to its function pointer type without a cast: a
+   mismatch of a parameter, the result or the calling convention is a
+   diagnostic, which -Werror makes an error. */
+extern CssfVnImportFn const cssfAbiVnImport;
+CssfVnImportFn const cssfAbiVnImport = VN_Import;
+extern CssfVnExportFn const cssfAbiVnExport;
+CssfVnExportFn const cssfAbiVnExport = VN_Export;
+extern CssfVnExImportFn const cssfAbiVnExImport;
+CssfVnExImportFn const cssfAbiVnExImport = VN_Ex_Import;
+extern CssfVnExExportFn const cssfAbiVnExExport;
+CssfVnExExportFn const cssfAbiVnExExport = VN_Ex_Export;
+extern CssfGetFilterInfoFn const cssfAbiGetFilterInfo;
+CssfGetFilterInfoFn const cssfAbiGetFilterInfo = GetFilterInfo;
+
 /* The sizes of the packed structs in C, in the order of struct_sizes.h,
    terminated by 0. */
 size_t cssfAbiC89Size(int index);

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
+#include <type_traits>
 
 #include "cssfilter.h"
 #include "hostformats/filter_error.h"
@@ -22,6 +24,22 @@ namespace {
 #define CSSF_SIZE(s, bytes) static_assert(sizeof(s) == (bytes), "sizeof " #s " is not " #bytes);
 #include "abi/struct_sizes.h"
 #undef CSSF_SIZE
+
+// The version macros are the project version the build was made from
+// (CSSF_EXPECT_*), which the DLL's version resource carries too.
+static_assert(CSSFILTER_VERSION_MAJOR == CSSF_EXPECT_MAJOR && CSSFILTER_VERSION_MINOR == CSSF_EXPECT_MINOR &&
+                  CSSFILTER_VERSION_PATCH == CSSF_EXPECT_PATCH,
+              "the header's version numbers are not the project version");
+static_assert(std::string_view(CSSFILTER_VERSION_STRING) == CSSF_EXPECT_TEXT,
+              "the header's version text is not the project version");
+
+// The function pointer types are exactly the types of the exports,
+// calling convention included.
+static_assert(std::is_same_v<decltype(&VN_Import), CssfVnImportFn>);
+static_assert(std::is_same_v<decltype(&VN_Export), CssfVnExportFn>);
+static_assert(std::is_same_v<decltype(&VN_Ex_Import), CssfVnExImportFn>);
+static_assert(std::is_same_v<decltype(&VN_Ex_Export), CssfVnExExportFn>);
+static_assert(std::is_same_v<decltype(&GetFilterInfo), CssfGetFilterInfoFn>);
 
 struct Row {
     const char* name;

@@ -1,8 +1,9 @@
 #!/bin/sh
 # check_exports.sh pe32|pe64|elf LIBRARY DEF [OBJDUMP]
 # pe32, pe64: the DLL is PE32 for i386 or PE32+ for x86-64, exports exactly
-#      the names and ordinals of DEF and imports only kernel32, user32 and
-#      msvcrt (OBJDUMP: the cross objdump that reads it).
+#      the names and ordinals of DEF, imports only kernel32, user32 and
+#      msvcrt, and checks pointers with VirtualQuery, importing none of the
+#      IsBad*Ptr probes (OBJDUMP: the cross objdump that reads it).
 # elf: the shared object's dynamic symbols are exactly the names of DEF and
 #      the five global memory calls of the platform layer.
 set -eu
@@ -41,6 +42,14 @@ $actual"
         kernel32.dll | user32.dll | msvcrt.dll) ;;
         *) fail "imports $dll" ;;
         esac
+    done
+    # Host pointers are checked with VirtualQuery, never with the probes
+    # that touch the memory they check (a stack guard page would be lost).
+    functions=$(echo "$dump" | sed -n '/The Import Tables/,/The Export Tables/p' |
+        sed -n 's/^[[:space:]]*[0-9a-f][0-9a-f]*[[:space:]][[:space:]]*[0-9][0-9]*[[:space:]][[:space:]]*\([A-Za-z_][A-Za-z0-9_]*\).*/\1/p')
+    echo "$functions" | grep -qx VirtualQuery || fail "does not import VirtualQuery"
+    for probe in IsBadReadPtr IsBadWritePtr IsBadStringPtrA IsBadStringPtrW IsBadCodePtr IsBadHugeReadPtr IsBadHugeWritePtr; do
+        if echo "$functions" | grep -qx "$probe"; then fail "imports $probe"; fi
     done
     ;;
 elf)

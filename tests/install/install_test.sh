@@ -21,7 +21,7 @@ esac
 for f in $files include/cssfilter.h lib/cmake/cssfilter/cssfilterConfig.cmake \
     lib/cmake/cssfilter/cssfilterConfigVersion.cmake lib/pkgconfig/cssfilter.pc \
     share/doc/cssfilter/abi.md share/doc/cssfilter/layouts.md share/doc/cssfilter/integrating.md \
-    share/doc/cssfilter/host.c; do
+    share/doc/cssfilter/host.c share/doc/cssfilter/load_by_ordinal.c; do
     [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 

@@ -37,7 +37,7 @@ TEST(GlobalMemory, MovableHandleIsNotAPointer) {
 
     const Expected<bool> handleUnreadable =
         differs(true, false, "Windows handles point into a readable handle table");
-    EXPECT_EQ(IsBadReadPtr(block.handle, 1) != FALSE, handleUnreadable.here()) << handleUnreadable.note();
+    EXPECT_EQ(platform::isBadReadRange(block.handle, 1), handleUnreadable.here()) << handleUnreadable.note();
     const Expected<SIZE_T> sizeOfData =
         differs(SIZE_T{0}, SIZE_T{32}, "Windows gives the size of the block a data pointer lies in");
     EXPECT_EQ(GlobalSize(data), sizeOfData.here()) << sizeOfData.note();
@@ -223,7 +223,7 @@ TEST(GlobalMemory, UnknownAndFreedHandlesAreRefused) {
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         EXPECT_EQ(GlobalLock(c.handle), nullptr) << "row " << i << " " << c.what;
-        EXPECT_EQ(GlobalUnlock(c.handle) != FALSE, c.unlocks.here())
+        EXPECT_EQ(GlobalUnlock(c.handle), c.unlocks.here())
             << "row " << i << " " << c.what << c.unlocks.note();
         EXPECT_EQ(GlobalSize(c.handle), 0u) << "row " << i << " " << c.what;
         EXPECT_EQ(GlobalReAlloc(c.handle, 8, GHND), nullptr) << "row " << i << " " << c.what;

@@ -35,8 +35,8 @@ TEST(PointerChecks, ReadAndWriteAnswersFollowPageAccess) {
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         char* at = pages.base() + c.offset;
-        EXPECT_EQ(IsBadReadPtr(at, c.length) != FALSE, c.badRead) << "row " << i << " " << c.what;
-        EXPECT_EQ(IsBadWritePtr(at, c.length) != FALSE, c.badWrite) << "row " << i << " " << c.what;
+        EXPECT_EQ(platform::isBadReadRange(at, c.length), c.badRead) << "row " << i << " " << c.what;
+        EXPECT_EQ(platform::isBadWriteRange(at, c.length), c.badWrite) << "row " << i << " " << c.what;
     }
     // The write probe leaves the bytes it touched as they were.
     for (std::size_t i = 0; i < p; ++i) ASSERT_EQ(pages.base()[i], 'w') << "byte " << i;
@@ -62,9 +62,9 @@ TEST(PointerChecks, NullLocalAndWrappingRanges) {
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
-        EXPECT_EQ(IsBadReadPtr(c.pointer, c.length) != FALSE, c.badRead.here())
+        EXPECT_EQ(platform::isBadReadRange(c.pointer, c.length), c.badRead.here())
             << "row " << i << " " << c.what << c.badRead.note();
-        EXPECT_EQ(IsBadWritePtr(const_cast<void*>(c.pointer), c.length) != FALSE, c.badWrite.here())
+        EXPECT_EQ(platform::isBadWriteRange(const_cast<void*>(c.pointer), c.length), c.badWrite.here())
             << "row " << i << " " << c.what << c.badWrite.note();
     }
 }
@@ -98,7 +98,7 @@ TEST(PointerChecks, StringCheckReadsUpToTheNulOrTheLimit) {
         {"starts on the no-access page", noAccess, 1, true},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(IsBadStringPtrA(cases[i].text, cases[i].maxChars) != FALSE, cases[i].bad)
+        EXPECT_EQ(platform::isBadText(cases[i].text, cases[i].maxChars), cases[i].bad)
             << "row " << i << " " << cases[i].what;
     }
     // Without a NUL before the no-access page, the check must reach it.
@@ -112,7 +112,7 @@ TEST(PointerChecks, StringCheckReadsUpToTheNulOrTheLimit) {
         bool bad;
     } limits[] = {{UINTPTR_MAX, true}, {readable + 1, true}, {readable, false}};
     for (std::size_t i = 0; i < std::size(limits); ++i) {
-        EXPECT_EQ(IsBadStringPtrA(start, limits[i].maxChars) != FALSE, limits[i].bad) << "limit row " << i;
+        EXPECT_EQ(platform::isBadText(start, limits[i].maxChars), limits[i].bad) << "limit row " << i;
     }
 }
 

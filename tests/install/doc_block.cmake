@@ -1,0 +1,25 @@
+# cmake -DDOC=FILE.md -DNAME=NAME -DOUT=FILE -P doc_block.cmake
+# Writes the fenced code block that follows the line "<!-- compiled: NAME -->"
+# in DOC to OUT, so that tests build and run the code the documentation shows.
+# Fails when DOC has no such block.
+file(READ ${DOC} text)
+set(marker "<!-- compiled: ${NAME} -->\n")
+string(FIND "${text}" "${marker}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "${DOC} has no block marked ${NAME}")
+endif()
+string(LENGTH "${marker}" length)
+math(EXPR at "${at} + ${length}")
+string(SUBSTRING "${text}" ${at} -1 text)
+if(NOT text MATCHES "^```[a-z+]*\n")
+  message(FATAL_ERROR "the mark ${NAME} in ${DOC} is not followed by a code block")
+endif()
+string(LENGTH "${CMAKE_MATCH_0}" length)
+string(SUBSTRING "${text}" ${length} -1 text)
+string(FIND "${text}" "\n```" end)
+if(end EQUAL -1)
+  message(FATAL_ERROR "the block ${NAME} in ${DOC} does not end")
+endif()
+math(EXPR end "${end} + 1")
+string(SUBSTRING "${text}" 0 ${end} block)
+file(WRITE ${OUT} "${block}")
