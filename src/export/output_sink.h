@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "export/text_format.h"
+#include "hostformats/movable_block.h"
 #include "platform/win32.h"
 
 namespace cssfilter {
@@ -21,9 +22,9 @@ class OutputSink {
     // The arguments are the caller's, stored unchanged; INVALID_HANDLE_VALUE
     // as `outputFile` selects memory mode. Nothing is touched until open().
     OutputSink(HANDLE outputFile, HGLOBAL* outputHandleOut, DWORD* sizeOut);
-    // Frees an output block that was not handed over (unlocking it first if
-    // a flush still holds it locked). The caller's file is never closed.
-    ~OutputSink();
+    // An output block that was not handed over goes with the sink; the
+    // caller's file is never closed.
+    ~OutputSink() = default;
     OutputSink(const OutputSink&) = delete;
     OutputSink& operator=(const OutputSink&) = delete;
 
@@ -78,14 +79,11 @@ class OutputSink {
     void formatted(int written);
     void flushToFile();
     void flushToBlock();
-    void resizeBlock(std::uint64_t bytes);
 
     HANDLE outputFile_;
     HGLOBAL* outputHandleOut_;
     DWORD* sizeOut_;
-    HGLOBAL outputBlock_ = nullptr;
-    std::uint8_t* outputLocked_ = nullptr;
-    std::uint64_t capacity_ = 0;  // bytes allocated for outputBlock_
+    MovableBlock outputBlock_;  // memory mode: the text so far and its zero
     std::uint32_t totalWritten_ = 0;
     std::size_t pending_ = 0;
     std::vector<char> buffer_;
