@@ -50,7 +50,8 @@ void MovableBlock::write(std::uint64_t offset, const void* bytes, std::size_t si
     CSSF_ASSERT(handle_ != nullptr && offset <= capacity_ && size <= capacity_ - offset);
     void* view = GlobalLock(handle_);
     if (view == nullptr) raise(FilterError::OutOfMemory);
-    if (size != 0) std::memcpy(static_cast<std::uint8_t*>(view) + static_cast<std::size_t>(offset), bytes, size);
+    if (size != 0)
+        std::memcpy(static_cast<std::uint8_t*>(view) + static_cast<std::size_t>(offset), bytes, size);
     GlobalUnlock(handle_);
 }
 

@@ -23,8 +23,9 @@ namespace cssfilter {
 
 }  // namespace cssfilter
 
-#define CSSF_ASSERT(condition) \
-    (static_cast<bool>(condition) ? static_cast<void>(0) : ::cssfilter::invariantFailed(__FILE__, __LINE__, #condition))
+#define CSSF_ASSERT(condition)                           \
+    (static_cast<bool>(condition) ? static_cast<void>(0) \
+                                  : ::cssfilter::invariantFailed(__FILE__, __LINE__, #condition))
 
 #else
 
