@@ -6,7 +6,7 @@
 #            lib/cssfilter.lib (MSVC import library),
 #            lib/cssfilter.def (the exports as `lib /def` reads them: the
 #            stdcall names on i686, the plain names on x86-64),
-#            debug/ (the DWARF of the DLL and the tool),
+#            debug/ (the DWARF of the DLL),
 #            share/cmake/cssfilter/, docs/, examples/, LICENSE, CHANGELOG.md,
 #   Linux:   lib/libcssfilter.so, bin/cssfilter, lib/cmake/cssfilter/,
 #            share/doc/cssfilter/ (docs, the example host, LICENSE, CHANGELOG.md),
@@ -119,11 +119,13 @@ if(WIN32)
   add_dependencies(cssfilter_sdk cssfilter_import_library)
 
   # The DLL and the tool are stripped when linked (cssfilter_split_debug in
-  # src/filter and tools); their DWARF goes to debug/.
+  # src/filter and tools).
   install(PROGRAMS $<TARGET_FILE:cssfilter> $<TARGET_FILE:cssfilter_tool> DESTINATION bin)
   install(FILES ${CSSFILTER_IMPORT_LIBRARY} ${CSSFILTER_MSVC_IMPORT_LIBRARY} ${CMAKE_BINARY_DIR}/cssfilter.def
     DESTINATION lib)
-  install(FILES $<TARGET_FILE:cssfilter>.debug $<TARGET_FILE:cssfilter_tool>.debug DESTINATION debug)
+  # The DLL's symbols ship; the tool's (14 MB, mostly its JSON and command
+  # line libraries) stay in the build tree.
+  install(FILES $<TARGET_FILE:cssfilter>.debug DESTINATION debug)
   set(CSSFILTER_CONFIG_LOCATION bin/cssfilter.dll)
   set(CSSFILTER_CONFIG_IMPLIB lib/libcssfilter.dll.a)
   set(CSSFILTER_CONFIG_MSVC_IMPLIB lib/cssfilter.lib)

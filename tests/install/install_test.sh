@@ -69,7 +69,7 @@ esac
 # The files, and on Windows nothing outside the kit's folders.
 if $windows; then
     files="bin/cssfilter.dll bin/cssfilter.exe lib/libcssfilter.dll.a lib/cssfilter.lib lib/cssfilter.def
-        debug/cssfilter.dll.debug debug/cssfilter.exe.debug share/cmake/cssfilter/cssfilterConfig.cmake
+        debug/cssfilter.dll.debug share/cmake/cssfilter/cssfilterConfig.cmake
         share/cmake/cssfilter/cssfilterConfigVersion.cmake docs/abi.md docs/layouts.md docs/integrating.md
         examples/host.c LICENSE CHANGELOG.md"
     for entry in $(ls "$prefix"); do

@@ -16,7 +16,7 @@ typedef void(WINAPI* FilterInfoFunction)(LPVOID);
 
 // Owns one movable block; not copyable, so it is freed exactly once.
 class GlobalBlock {
-public:
+  public:
     GlobalBlock() : handle_(0) {}
     ~GlobalBlock() {
         if (handle_ != 0) GlobalFree(handle_);
@@ -24,7 +24,7 @@ public:
     HGLOBAL* out() { return &handle_; }
     HGLOBAL get() const { return handle_; }
 
-private:
+  private:
     GlobalBlock(const GlobalBlock&);
     GlobalBlock& operator=(const GlobalBlock&);
     HGLOBAL handle_;
@@ -65,7 +65,8 @@ int check(ExImportFunction exImport, FilterInfoFunction filterInfo) {
     if (block == 0) return 1;
     const unsigned char* record = block + CSSF_SB_RECORDS;
     static const unsigned char name[] = {'h', 0, '1', 0};  // UTF-16
-    bool ok = u32(block + CSSF_SB_RECORD_COUNT) == 1 && u32(block + CSSF_SB_USED_SIZE) == GlobalSize(styles.get()) &&
+    bool ok = u32(block + CSSF_SB_RECORD_COUNT) == 1 &&
+              u32(block + CSSF_SB_USED_SIZE) == GlobalSize(styles.get()) &&
               std::memcmp(record + CSSF_REC_NAME, name, sizeof name) == 0;
     GlobalUnlock(styles.get());
     std::printf(ok ? "consumer ok\n" : "consumer: unexpected style block\n");
