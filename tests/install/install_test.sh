@@ -13,7 +13,8 @@
 #     and a project of the other machine failing there by name;
 #   the C++ host linked with the mingw-w64 import library, and loading the
 #     DLL at run time by ordinal;
-#   the MSVC import library, read back and linked by lld;
+#   the MSVC import library, read back, linked by lld and the GNU linker,
+#     and by lld-link with an object compiled for the MSVC ABI;
 #   the tool, and the DLL's separate symbols.
 # OPTIONs: cc, cxx, cflags, cxxflags, libs, wine (the build's Wine runner),
 # toolchain and other_toolchain (CMake toolchain files of this and the other
@@ -199,6 +200,26 @@ for linker in lld bfd; do
     [ "$imported" = "GetFilterInfo VN_Ex_Import " ] || fail "MSVC import library, $linker: imports $imported"
     expect_ok "MSVC import library, linked by $linker (imports $imported)" "$(run "$work/msvc-$linker" consumer)"
 done
+
+# The MSVC toolchain's own route: an object of the MSVC ABI (clang in MSVC
+# mode, over a few Win32 declarations in place of the SDK, which is not
+# here) linked by lld-link against cssfilter.lib without a C runtime.
+if [ "$kind" = win32 ]; then
+    set -- --target=i686-pc-windows-msvc /machine:x86 /safeseh:no
+else
+    set -- --target=x86_64-pc-windows-msvc /machine:x64
+fi
+mkdir "$work/msvc-mode"
+clang "$1" -std=c89 -pedantic -Wall -Wextra -Werror -O1 -nostdlibinc -isystem "$here/msvc" -I"$prefix/include" \
+    -c "$here/msvc/msvc_host.c" -o "$work/msvc-mode/consumer.obj"
+shift
+lld-link /nologo /subsystem:console /entry:start /nodefaultlib "$@" "$work/msvc-mode/consumer.obj" \
+    "$prefix/lib/cssfilter.lib" "$("$cc" -print-file-name=libkernel32.a)" /out:"$work/msvc-mode/consumer.exe"
+imported=$("$objdump" -p "$work/msvc-mode/consumer.exe" | sed -n '/DLL Name: cssfilter.dll/,/^$/p' |
+    awk 'NF == 3 && $1 ~ /^[0-9a-f]+$/ {print $3}' | sort | tr '\n' ' ')
+[ "$imported" = "GetFilterInfo VN_Ex_Import " ] || fail "MSVC mode: imports $imported"
+expect_ok "MSVC import library, MSVC-mode object linked by lld-link (imports $imported)" \
+    "$(run "$work/msvc-mode" consumer)"
 
 # The tool runs from the kit, and the DLL's symbols are beside it.
 mkdir "$work/tool"
