@@ -72,24 +72,27 @@ if $windows; then
     files="bin/cssfilter.dll bin/cssfilter.exe lib/libcssfilter.dll.a lib/cssfilter.lib lib/cssfilter.def
         debug/cssfilter.dll.debug share/cmake/cssfilter/cssfilterConfig.cmake
         share/cmake/cssfilter/cssfilterConfigVersion.cmake docs/abi.md docs/layouts.md docs/integrating.md
-        examples/host.c LICENSE CHANGELOG.md"
+        LICENSE CHANGELOG.md"
     for entry in $(ls "$prefix"); do
         case $entry in
         bin | lib | include | share | debug | docs | examples | LICENSE | CHANGELOG.md) ;;
         *) fail "unexpected $entry in the kit" ;;
         esac
     done
-    example=$prefix/examples/host.c
+    examples=$prefix/examples
 else
     files="lib/libcssfilter.so bin/cssfilter lib/cmake/cssfilter/cssfilterConfig.cmake
         lib/cmake/cssfilter/cssfilterConfigVersion.cmake share/doc/cssfilter/abi.md share/doc/cssfilter/layouts.md
-        share/doc/cssfilter/integrating.md share/doc/cssfilter/host.c share/doc/cssfilter/LICENSE
-        share/doc/cssfilter/CHANGELOG.md"
-    example=$prefix/share/doc/cssfilter/host.c
+        share/doc/cssfilter/integrating.md share/doc/cssfilter/LICENSE share/doc/cssfilter/CHANGELOG.md"
+    examples=$prefix/share/doc/cssfilter
 fi
 for f in $files include/cssfilter.h lib/pkgconfig/cssfilter.pc; do
     [ -f "$prefix/$f" ] || fail "not in the kit: $f"
 done
+for f in "$source"/examples/*.c; do
+    [ -f "$examples/$(basename "$f")" ] || fail "example not in the kit: $(basename "$f")"
+done
+example=$examples/host.c
 if $windows; then notes=$prefix; else notes=$prefix/share/doc/cssfilter; fi
 grep -q '^MIT License$' "$notes/LICENSE" || fail "LICENSE is not the MIT license"
 grep -q '^## \[[0-9]' "$notes/CHANGELOG.md" || fail "CHANGELOG.md lists no version"
