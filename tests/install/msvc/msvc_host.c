@@ -28,7 +28,8 @@ static int check(void) {
     if (info.minVersion != CSSF_DOC_MIN_VERSION || info.maxVersion != CSSF_DOC_MAX_VERSION) return 0;
     if (VN_Ex_Import(0, 0, "p { color: red }", &styles, 0, 0) != CSSF_OK || styles == NULL) return 0;
     block = (const unsigned char*)GlobalLock(styles);
-    ok = block != NULL && u32(block + CSSF_SB_RECORD_COUNT) == 1 && u32(block + CSSF_SB_USED_SIZE) == GlobalSize(styles) &&
+    ok = block != NULL && u32(block + CSSF_SB_RECORD_COUNT) == 1 &&
+         u32(block + CSSF_SB_USED_SIZE) == GlobalSize(styles) &&
          block[CSSF_SB_RECORDS + CSSF_REC_NAME] == 'p';
     if (block != NULL) GlobalUnlock(styles);
     GlobalFree(styles);

@@ -31,6 +31,7 @@ __declspec(dllimport) BOOL WINAPI GlobalUnlock(HGLOBAL block);
 __declspec(dllimport) SIZE_T WINAPI GlobalSize(HGLOBAL block);
 __declspec(dllimport) HGLOBAL WINAPI GlobalFree(HGLOBAL block);
 __declspec(dllimport) HANDLE WINAPI GetStdHandle(DWORD which);
-__declspec(dllimport) BOOL WINAPI WriteFile(HANDLE file, LPCVOID bytes, DWORD size, DWORD* written, void* overlapped);
+__declspec(dllimport) BOOL WINAPI
+    WriteFile(HANDLE file, LPCVOID bytes, DWORD size, DWORD* written, void* overlapped);
 __declspec(dllimport) void WINAPI ExitProcess(UINT code);
 #endif
