@@ -21,8 +21,8 @@ constexpr std::size_t kMaxSelectorBytes = 99;
 // Reads the record's UTF-16 name up to its first NUL (within nameSize) and
 // returns its ANSI form with every space replaced by "_", cut to 99 bytes.
 // Returns nullopt for a name that is empty up to its NUL (the record is
-// skipped). Raises 11 when the conversion fails or the cut text holds one of
-// # { } / @ \ (a character beyond the cut is not seen), and 1 when the name
+// skipped). Raises BadStyleName when the conversion fails or the cut text holds one of
+// # { } / @ \ (a character beyond the cut is not seen), and BadInput when the name
 // lies outside the document.
 std::optional<std::string> selectorFromName(const StyleRecordView& record);
 

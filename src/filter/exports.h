@@ -11,7 +11,7 @@
 
 extern "C" {
 
-// Returns 8 (NotSupported) and does nothing else.
+// Returns NotSupported and does nothing else.
 std::int16_t WINAPI VN_Import(UINT_PTR argument1, UINT_PTR argument2, UINT_PTR argument3);
 
 // VN_Ex_Export with hostInfo and sizeOut null.
