@@ -98,7 +98,7 @@ const CssRule* ParseActions::ruleset(SelectorList* selectors) {
 // in the sheet's arena; so the room a list grew through is given back after
 // each item.
 SelectorList* ParseActions::selectorList(const Selector* selector) {
-    SelectorList* list = pool_.texts().make<SelectorList>(pool_.texts(), 3);
+    SelectorList* list = pool_.texts().make<SelectorList>(pool_.texts(), kSelectorListRoom);
     list->append(selector);
     return list;
 }

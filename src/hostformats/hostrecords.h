@@ -439,12 +439,19 @@ class ByteView {
         if (!contains(offset, width)) raise(FilterError::BadInput);
     }
 
-    std::uint8_t u8(std::uint64_t offset) const { return require(offset, 1), readU8(data_, offset); }
-    std::uint16_t u16(std::uint64_t offset) const { return require(offset, 2), readU16(data_, offset); }
-    std::int16_t i16(std::uint64_t offset) const { return require(offset, 2), readI16(data_, offset); }
-    std::uint32_t u32(std::uint64_t offset) const { return require(offset, 4), readU32(data_, offset); }
+    std::uint8_t u8(std::uint64_t offset) const { return readU8(data_, inside(offset, 1)); }
+    std::uint16_t u16(std::uint64_t offset) const { return readU16(data_, inside(offset, 2)); }
+    std::int16_t i16(std::uint64_t offset) const { return readI16(data_, inside(offset, 2)); }
+    std::uint32_t u32(std::uint64_t offset) const { return readU32(data_, inside(offset, 4)); }
 
   private:
+    // The offset, once required inside the view: then it is at most size_,
+    // so it fits a std::size_t.
+    std::size_t inside(std::uint64_t offset, std::uint64_t width) const {
+        require(offset, width);
+        return static_cast<std::size_t>(offset);
+    }
+
     const std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
 };

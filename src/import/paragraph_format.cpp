@@ -221,7 +221,7 @@ void CssToRecordConversion::convertMargins() {
 
     // Sides are equal by number and unit; a size keyword's text is not compared.
     bool allEqual = true;
-    for (int side = 1; side < kSideCount; ++side) {
+    for (std::size_t side = 1; side < kSideCount; ++side) {
         allEqual =
             allEqual && sides[side].value == sides[kLeft].value && sides[side].unit == sides[kLeft].unit;
     }
@@ -230,7 +230,7 @@ void CssToRecordConversion::convertMargins() {
         twips.fill(marginTwips(sides[kLeft]));
         if (boxMode_) appendNumberBlock(sink_, blockCode::marginAll, blockArgument::twips, twips[kLeft]);
     } else {
-        for (int side = 0; side < kSideCount; ++side) {
+        for (std::size_t side = 0; side < kSideCount; ++side) {
             twips[side] = marginTwips(sides[side]);
             if (twips[side] >= 0) {
                 appendNumberBlock(sink_, kMarginRows[side].block, blockArgument::twips, twips[side]);
@@ -239,7 +239,7 @@ void CssToRecordConversion::convertMargins() {
     }
 
     RecordImage& record = image();
-    for (int side = 0; side < kSideCount; ++side) {
+    for (std::size_t side = 0; side < kSideCount; ++side) {
         if (twips[side] < 0) continue;
         record.setU16(kMarginRows[side].field, static_cast<std::uint16_t>(twips[side]));
         record.markPara(kMarginRows[side].bit);
