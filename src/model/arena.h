@@ -149,7 +149,7 @@ class Span {
     Span(T* data, std::size_t size) : data_(data), size_(static_cast<std::uint32_t>(size)) {}
     // A span of U is also one of const U.
     template <class U, class = std::enable_if_t<std::is_convertible_v<U (*)[], T (*)[]>>>
-    Span(const Span<U>& other) : data_(other.begin()), size_(other.size()) {}
+    Span(const Span<U>& other) : Span(other.begin(), other.size()) {}
 
     T* begin() const { return data_; }
     T* end() const { return data_ + size_; }
