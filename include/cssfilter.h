@@ -15,10 +15,11 @@
  * recordSize, never by sizeof.
  *
  * Windows: the header includes <windows.h> for the Win32 types. Link with
- * libcssfilter.dll.a (mingw-w64) or with cssfilter.lib made from the
- * installed cssfilter.def (MSVC), for the machine of that installation:
- *     lib /def:cssfilter.def /machine:x86 /out:cssfilter.lib    (32-bit)
- *     lib /def:cssfilter.def /machine:x64 /out:cssfilter.lib    (64-bit)
+ * the kit's lib/libcssfilter.dll.a (mingw-w64) or lib/cssfilter.lib (MSVC),
+ * both for the machine of that kit; on 32-bit Windows they bind the stdcall
+ * names a compiler emits (_VN_Ex_Import@24) to the DLL's plain names. To
+ * make an MSVC import library yourself, use the kit's lib/cssfilter.def
+ * (docs/integrating.md), never the source tree's export list.
  * The record, block and document layouts are the same bytes on both
  * machines; only the argument words of the exports differ (see below).
  *

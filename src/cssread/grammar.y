@@ -7,14 +7,18 @@
  * at-rule it occurs in, with the declarations already made for it, and parsing
  * goes on to the end of the input.
  *
- * Values are untyped pointers: a text (a ParsePool copy), a model object under
- * construction (in the style sheet's arena, borrowed here), or null. Nothing
- * on the stack is owned, so whatever error recovery pops needs no destructor:
- * the actions give the dropped rule's memory back.
- * Every token's value is null; actions that need a token's text ask the
- * scanner, which is safe because each of them is reduced in a state whose only
- * action is that reduction, before any look-ahead is read. Each action is one
- * call into ParseActions (parse_actions.h); the grammar holds no logic.
+ * Values are borrowed pointers, one type per symbol (%union, %type): a text
+ * (a ParsePool copy, or null), a selector, a list of selectors or a rule (in
+ * the style sheet's arena, under construction). Symbols without a type carry
+ * nothing, and bison refuses an action that reads them. Nothing on the stack
+ * is owned, so whatever error recovery pops needs no destructor: the actions
+ * give the dropped rule's memory back. A union of pointers is trivially
+ * copyable, as the skeleton needs when it relocates its stacks in C++, and no
+ * wider than one pointer.
+ * Every token's value is a null text; actions that need a token's text ask
+ * the scanner, which is safe because each of them is reduced in a state whose
+ * only action is that reduction, before any look-ahead is read. Each action is
+ * one call into ParseActions (parse_actions.h); the grammar holds no logic.
  *
  * Bison details this file relies on: the yacc.c skeleton (its stacks start at
  * YYINITDEPTH entries and double up to YYMAXDEPTH, through YYMALLOC), default
@@ -28,7 +32,6 @@
 %require "3.8"
 %define api.prefix {cssread_}
 %define api.pure full
-%define api.value.type {void*}
 %define api.token.prefix {TOK_}
 %define parse.error simple
 %locations
@@ -38,6 +41,9 @@
 %param {cssfilter::ParseActions& act}
 
 %code requires {
+#include "model/css_rule.h"
+#include "model/selector.h"
+
 namespace cssfilter {
 class ParseActions;
 // The parser's location: nothing; the location hook only counts reductions.
@@ -45,8 +51,20 @@ struct NoLocation {};
 }
 }
 
+%union {
+    const char* text;
+    const cssfilter::Selector* selector;
+    cssfilter::SelectorList* selectors;
+    const cssfilter::CssRule* rule;
+}
+
 %code {
+#include <type_traits>
+
 #include "cssread/parse_actions.h"
+
+static_assert(std::is_trivially_copyable<CSSREAD_STYPE>::value, "the skeleton relocates its stacks bytewise");
+static_assert(sizeof(CSSREAD_STYPE) == sizeof(void*), "a stack value is one pointer");
 
 using cssfilter::ParseActions;
 namespace prop = cssfilter::prop;
@@ -64,30 +82,51 @@ namespace prop = cssfilter::prop;
 #define YYLLOC_DEFAULT(Current, Rhs, N) \
     ((Current) = CSSREAD_LTYPE(), act.noteReduction(&(Current) == &yyloc ? yyn - 1 : 0))
 
-static int cssread_lex(CSSREAD_STYPE* value, CSSREAD_LTYPE*, ParseActions& act) { return act.nextToken(value); }
+static int cssread_lex(CSSREAD_STYPE* value, CSSREAD_LTYPE*, ParseActions& act) { return act.nextToken(&value->text); }
 
 // Syntax errors are repaired by the error production and never reported.
 static void cssread_error(CSSREAD_LTYPE*, ParseActions&, const char*) {}
 }
 
-%token NUMBER STRING PERCENTAGE LENGTH EMS EXS IDENT HEXCOLOR URL COLOR
-%token COMMENT_OPEN COMMENT_CLOSE IMPORTANT_SYM IMPORT_SYM
-%token DOT_AFTER_IDENT DOT
-%token LINK_PSCLASS VISITED_PSCLASS ACTIVE_PSCLASS BEFORE_PSCLASS
-%token LEADING_LINK_PSCLASS LEADING_VISITED_PSCLASS LEADING_ACTIVE_PSCLASS LEADING_BEFORE_PSCLASS
-%token FIRST_LINE FIRST_LETTER WILD
-%token BACKGROUND BG_COLOR BG_IMAGE BG_REPEAT BG_ATTACHMENT BG_POSITION
-%token FONT FONT_FAMILY FONT_STYLE FONT_VARIANT FONT_WEIGHT FONT_SIZE FONT_NORMAL LINE_HEIGHT
-%token LIST_STYLE LS_TYPE LS_NONE LS_POSITION
-%token BORDER BORDER_STYLE BORDER_WIDTH
-%token FONT_SIZE_PROPERTY FONTDEF BORDER_WIDTH_PROPERTY MARGIN_PROPERTY PADDING_PROPERTY TEXT_DECO_PROPERTY
+%token <text> NUMBER STRING PERCENTAGE LENGTH EMS EXS IDENT HEXCOLOR URL COLOR
+%token <text> COMMENT_OPEN COMMENT_CLOSE IMPORTANT_SYM IMPORT_SYM
+%token <text> DOT_AFTER_IDENT DOT
+%token <text> LINK_PSCLASS VISITED_PSCLASS ACTIVE_PSCLASS BEFORE_PSCLASS
+%token <text> LEADING_LINK_PSCLASS LEADING_VISITED_PSCLASS LEADING_ACTIVE_PSCLASS LEADING_BEFORE_PSCLASS
+%token <text> FIRST_LINE FIRST_LETTER WILD
+%token <text> BACKGROUND BG_COLOR BG_IMAGE BG_REPEAT BG_ATTACHMENT BG_POSITION
+%token <text> FONT FONT_FAMILY FONT_STYLE FONT_VARIANT FONT_WEIGHT FONT_SIZE FONT_NORMAL LINE_HEIGHT
+%token <text> LIST_STYLE LS_TYPE LS_NONE LS_POSITION
+%token <text> BORDER BORDER_STYLE BORDER_WIDTH
+%token <text> FONT_SIZE_PROPERTY FONTDEF BORDER_WIDTH_PROPERTY MARGIN_PROPERTY PADDING_PROPERTY TEXT_DECO_PROPERTY
+// The single-byte tokens, in the order the productions first use them, so
+// that their symbol numbers (and the parser's tables) stay those the
+// productions alone would give.
+%token <text> ';' '-' '+' '/' ',' '{' '}' '#' ':'
+
+// A symbol's value: a text, a selector, a list of selectors or a rule; the
+// symbols not listed carry nothing.
+%type <rule> ruleset
+%type <selectors> selector_list contextual_selector_list
+%type <selector> selector contextual_selector simple_selector
+%type <text> import fontdef import_value unary_operator
+%type <text> property font_size_property background_property font_property font_family_property
+%type <text> list_style_property border_property border_width_property margin_property padding_property
+%type <text> text_deco_property
+%type <text> element_name class id pseudo_class leading_pseudo_class
+%type <text> expr term numeric_const unsigned_numeric_const numeric_unit unsigned_numeric_unit
+%type <text> unsigned_symbol url color_code background_position_keyword
+%type <text> font_family_value font_family_expr font_size_value line_height_value
+%type <text> border_width_val1 border_width_val2 border_width_val3 border_width_val4 borderwidthvalue
+%type <text> margin_val1 margin_val2 margin_val3 margin_val4
+%type <text> padding_val1 padding_val2 padding_val3 padding_val4
 
 %start stylesheet
 
 %%
 
 stylesheet
-    : %empty                                    { $$ = nullptr; }
+    : %empty
     | stylesheet COMMENT_OPEN
     | stylesheet atrule
     | stylesheet ruleset                        { act.addRule($2); }
@@ -119,7 +158,7 @@ unary_operator
     ;
 
 operator
-    : %empty                                    { $$ = nullptr; }
+    : %empty
     | '/'
     | ','
     ;
@@ -238,33 +277,29 @@ pseudo_element
     ;
 
 declaration_list
-    : declaration                               { $$ = nullptr; }
+    : declaration
     | declaration_list ';' declaration
     ;
 
 declaration
-    : %empty                                    { $$ = nullptr; }
-    | property ':' expr optional_priority       { $$ = act.declaration($1, $3); }
+    : %empty
+    | property ':' expr optional_priority       { act.declaration($1, $3); }
     | font_size_property ':' font_size_value optional_priority
-                                                { $$ = act.declaration($1, $3); }
+                                                { act.declaration($1, $3); }
     | background_property ':' background_values_list optional_priority
-                                                { $$ = nullptr; }
-    | font_property ':' font_values_list        { $$ = nullptr; }
+    | font_property ':' font_values_list
     | list_style_property ':' list_style_values_list optional_priority
-                                                { $$ = nullptr; }
     | border_property ':' border_values_list optional_priority
-                                                { $$ = nullptr; }
     | font_family_property ':' font_family_value optional_priority
-                                                { $$ = act.declaration($1, $3); }
+                                                { act.declaration($1, $3); }
     | border_width_property ':' border_widthlist
-                                                { $$ = nullptr; }
-    | margin_property ':' marginlist            { $$ = nullptr; }
-    | padding_property ':' paddinglist          { $$ = nullptr; }
-    | text_deco_property ':' expr               { $$ = act.declaration($1, $3); }
+    | margin_property ':' marginlist
+    | padding_property ':' paddinglist
+    | text_deco_property ':' expr               { act.declaration($1, $3); }
     ;
 
 optional_priority
-    : %empty                                    { $$ = nullptr; }
+    : %empty
     | prio
     ;
 
@@ -334,13 +369,13 @@ background_values
     ;
 
 background_value
-    : URL                                       { $$ = act.tokenLonghand(prop::backgroundImage); }
-    | BG_IMAGE                                  { $$ = act.tokenLonghand(prop::backgroundImage); }
-    | color_code                                { $$ = act.longhand(prop::backgroundColor, $1); }
-    | IDENT                                     { $$ = nullptr; }
-    | BG_COLOR                                  { $$ = act.tokenLonghand(prop::backgroundColor); }
-    | BG_REPEAT                                 { $$ = act.tokenLonghand(prop::backgroundRepeat); }
-    | BG_ATTACHMENT                             { $$ = act.tokenLonghand(prop::backgroundAttachment); }
+    : URL                                       { act.tokenLonghand(prop::backgroundImage); }
+    | BG_IMAGE                                  { act.tokenLonghand(prop::backgroundImage); }
+    | color_code                                { act.longhand(prop::backgroundColor, $1); }
+    | IDENT
+    | BG_COLOR                                  { act.tokenLonghand(prop::backgroundColor); }
+    | BG_REPEAT                                 { act.tokenLonghand(prop::backgroundRepeat); }
+    | BG_ATTACHMENT                             { act.tokenLonghand(prop::backgroundAttachment); }
     ;
 
 background_position_value
@@ -348,11 +383,11 @@ background_position_value
     ;
 
 background_position_expr
-    : numeric_unit                              { $$ = act.longhand(prop::backgroundPosition, $1); }
-    | numeric_unit numeric_unit                 { $$ = act.longhand(prop::backgroundPosition, $1); }
-    | background_position_keyword               { $$ = act.longhand(prop::backgroundPosition, $1); }
+    : numeric_unit                              { act.longhand(prop::backgroundPosition, $1); }
+    | numeric_unit numeric_unit                 { act.longhand(prop::backgroundPosition, $1); }
+    | background_position_keyword               { act.longhand(prop::backgroundPosition, $1); }
     | background_position_keyword background_position_keyword
-                                                { $$ = act.longhand(prop::backgroundPosition, $1); }
+                                                { act.longhand(prop::backgroundPosition, $1); }
     ;
 
 background_position_keyword
@@ -361,13 +396,13 @@ background_position_keyword
 
 font_values_list
     : font_optional_values_list font_size_value font_family_value
-                                                { $$ = act.fontShorthand($2, nullptr, $3); }
+                                                { act.fontShorthand($2, nullptr, $3); }
     | font_optional_values_list font_size_value '/' line_height_value font_family_value
-                                                { $$ = act.fontShorthand($2, $4, $5); }
+                                                { act.fontShorthand($2, $4, $5); }
     ;
 
 font_family_operator
-    : %empty                                    { $$ = nullptr; }
+    : %empty
     | ','
     ;
 
@@ -381,14 +416,14 @@ font_family_expr
     ;
 
 font_optional_values_list
-    : %empty                                    { $$ = nullptr; }
+    : %empty
     | font_optional_values_list font_optional_value
     ;
 
 font_optional_value
-    : FONT_STYLE                                { $$ = act.tokenLonghand(prop::fontStyle); }
-    | FONT_VARIANT                              { $$ = act.tokenLonghand(prop::fontVariant); }
-    | FONT_WEIGHT                               { $$ = act.tokenLonghand(prop::fontWeight); }
+    : FONT_STYLE                                { act.tokenLonghand(prop::fontStyle); }
+    | FONT_VARIANT                              { act.tokenLonghand(prop::fontVariant); }
+    | FONT_WEIGHT                               { act.tokenLonghand(prop::fontWeight); }
     | FONT_NORMAL
     ;
 
@@ -410,10 +445,10 @@ list_style_values_list
     ;
 
 list_style_value
-    : LS_TYPE                                   { $$ = act.tokenLonghand(prop::listStyleType); }
-    | LS_NONE                                   { $$ = act.tokenLonghand(prop::listStyleImage); }
-    | LS_POSITION                               { $$ = act.tokenLonghand(prop::listStylePosition); }
-    | url                                       { $$ = act.longhand(prop::listStyleImage, $1); }
+    : LS_TYPE                                   { act.tokenLonghand(prop::listStyleType); }
+    | LS_NONE                                   { act.tokenLonghand(prop::listStyleImage); }
+    | LS_POSITION                               { act.tokenLonghand(prop::listStylePosition); }
+    | url                                       { act.longhand(prop::listStyleImage, $1); }
     ;
 
 border_values_list
@@ -422,18 +457,18 @@ border_values_list
     ;
 
 border_value
-    : BORDER_STYLE                              { $$ = act.tokenLonghand(prop::borderStyle); }
-    | BORDER_WIDTH                              { $$ = act.tokenLonghand(prop::borderTopWidth); }
-    | numeric_unit                              { $$ = act.longhand(prop::borderTopWidth, $1); }
-    | color_code                                { $$ = act.longhand(prop::borderColor, $1); }
-    | IDENT                                     { $$ = act.tokenText(); }
+    : BORDER_STYLE                              { act.tokenLonghand(prop::borderStyle); }
+    | BORDER_WIDTH                              { act.tokenLonghand(prop::borderTopWidth); }
+    | numeric_unit                              { act.longhand(prop::borderTopWidth, $1); }
+    | color_code                                { act.longhand(prop::borderColor, $1); }
+    | IDENT                                     { act.tokenText(); }
     ;
 
 border_widthlist
     : border_width_val1
     | border_width_val2
     | border_width_val3
-    | border_width_val4                         { $$ = nullptr; }
+    | border_width_val4
     ;
 
 border_width_val1
@@ -461,7 +496,7 @@ marginlist
     : margin_val1
     | margin_val2
     | margin_val3
-    | margin_val4                               { $$ = nullptr; }
+    | margin_val4
     ;
 
 margin_val1
@@ -484,7 +519,7 @@ paddinglist
     : padding_val1
     | padding_val2
     | padding_val3
-    | padding_val4                              { $$ = nullptr; }
+    | padding_val4
     ;
 
 padding_val1

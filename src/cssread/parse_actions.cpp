@@ -8,21 +8,6 @@ namespace cssfilter {
 
 namespace {
 
-const char* text(const void* value) {
-    return static_cast<const char*>(value);
-}
-
-// The stack values of the model's symbols (grammar.y gives each symbol one).
-SelectorList* selectorListOf(void* value) {
-    return static_cast<SelectorList*>(value);
-}
-const Selector* selectorOf(void* value) {
-    return static_cast<const Selector*>(value);
-}
-void* stackValue(const void* object) {
-    return const_cast<void*>(object);
-}
-
 // Room for the declarations a rule usually has, so that the pending list
 // grows rarely.
 constexpr std::size_t kPendingRoom = 64;
@@ -47,7 +32,7 @@ ParseActions::ParseActions(StyleSheet& styleSheet, ParsePool& pool, ParseObserve
 
 ParseActions::~ParseActions() = default;
 
-int ParseActions::nextToken(void** value) {
+int ParseActions::nextToken(const char** value) {
     *value = nullptr;
     return scanner_.nextToken();
 }
@@ -58,11 +43,11 @@ void* ParseActions::allocateStack(std::size_t bytes) {
     return block;
 }
 
-void* ParseActions::tokenText() {
+const char* ParseActions::tokenText() {
     return pool_.copyText(scanner_.tokenText(), scanner_.tokenLength());
 }
 
-void* ParseActions::idText() {
+const char* ParseActions::idText() {
     const std::size_t length = scanner_.tokenLength();
     char* id = pool_.textRoom(length + 1);
     id[0] = '#';
@@ -72,8 +57,8 @@ void* ParseActions::idText() {
 
 // Texts are never changed once made, so the copy the grammar asks for is
 // the text itself.
-void* ParseActions::duplicate(void* value) {
-    return value;
+const char* ParseActions::duplicate(const char* text) {
+    return text;
 }
 
 void ParseActions::betweenItems() {
@@ -81,129 +66,124 @@ void ParseActions::betweenItems() {
     itemEnd_ = sheet_.arena().mark();
 }
 
-void ParseActions::addRule(void* rule) {
-    sheet_.addRule(static_cast<const CssRule*>(rule));
+void ParseActions::addRule(const CssRule* rule) {
+    sheet_.addRule(rule);
     betweenItems();
 }
 
 // The sheet copies the text into its arena.
-void ParseActions::addImport(void* value) {
-    sheet_.addImport(text(value));
+void ParseActions::addImport(const char* text) {
+    sheet_.addImport(text);
     betweenItems();
 }
 
-void ParseActions::addFontDefinition(void* value) {
-    sheet_.addFontDefinition(text(value));
+void ParseActions::addFontDefinition(const char* text) {
+    sheet_.addFontDefinition(text);
     betweenItems();
 }
 
 // The rule takes the selectors and every pending declaration, the latter
 // copied to a list of exactly their number; the declaration list symbol
 // carries nothing.
-void* ParseActions::ruleset(void* selectors) {
+const CssRule* ParseActions::ruleset(SelectorList* selectors) {
     DeclarationList declarations(sheet_.arena(), pending_.size());
     for (const Declaration* declaration : pending_) declarations.append(declaration);
-    const CssRule* rule = factory_.createRule(selectorListOf(selectors), &declarations);
+    const CssRule* rule = factory_.createRule(selectors, &declarations);
     pending_.clear();
-    return stackValue(rule);
+    return rule;
 }
 
 // The list lives with the token texts, since the rule or contextual selector
 // that takes its elements copies them into an array of exactly their number
 // in the sheet's arena; so the room a list grew through is given back after
 // each item.
-void* ParseActions::selectorList(void* selector) {
-    SelectorList* list = pool_.texts().make<SelectorList>(pool_.texts(), 3);
-    list->append(selectorOf(selector));
+SelectorList* ParseActions::selectorList(const Selector* selector) {
+    SelectorList* list = pool_.texts().make<SelectorList>(pool_.texts(), kSelectorListRoom);
+    list->append(selector);
     return list;
 }
 
-void* ParseActions::appendSelector(void* list, void* selector) {
-    selectorListOf(list)->append(selectorOf(selector));
+SelectorList* ParseActions::appendSelector(SelectorList* list, const Selector* selector) {
+    list->append(selector);
     return list;
 }
 
-void* ParseActions::contextualSelector(void* leading, void* last) {
-    return stackValue(factory_.createContextualSelector(selectorListOf(leading), selectorOf(last)));
+const Selector* ParseActions::contextualSelector(SelectorList* leading, const Selector* last) {
+    return factory_.createContextualSelector(leading, last);
 }
 
 // A name copied from one token stays in the parsed text when that outlives
 // the sheet.
-void* ParseActions::simpleSelector(void* name) {
-    const std::string_view origin = keptOrigin(text(name));
-    if (origin.data() != nullptr) return stackValue(factory_.createSimpleSelectorInPlace(origin));
-    return stackValue(factory_.createSimpleSelector(text(name)));
+const Selector* ParseActions::simpleSelector(const char* name) {
+    const std::string_view origin = keptOrigin(name);
+    if (origin.data() != nullptr) return factory_.createSimpleSelectorInPlace(origin);
+    return factory_.createSimpleSelector(name);
 }
 
 // The joined text stays in the parsed text when it lies there whole: the
 // element name's token (if any), the dot right after it and the class
 // name's token right after that.
-void* ParseActions::classSelector(const void* element, void* className) {
-    const char* head = text(element);
-    const std::string_view tail = keptOrigin(text(className));
-    if (head != nullptr && tail.data() != nullptr) {
+const Selector* ParseActions::classSelector(const char* element, const char* className) {
+    const std::string_view tail = keptOrigin(className);
+    if (element != nullptr && tail.data() != nullptr) {
         const char* dot = tail.data() - 1;
-        if (head[0] == '\0') {
+        if (element[0] == '\0') {
             // The class name's token never starts the text: a dot comes first.
-            if (*dot == '.')
-                return stackValue(factory_.createClassSelectorInPlace({dot, tail.size() + 1}, 0));
+            if (*dot == '.') return factory_.createClassSelectorInPlace({dot, tail.size() + 1}, 0);
         } else {
-            const std::string_view origin = keptOrigin(head);
+            const std::string_view origin = keptOrigin(element);
             if (origin.data() != nullptr && origin.data() + origin.size() == dot && *dot == '.') {
-                return stackValue(factory_.createClassSelectorInPlace(
-                    {origin.data(), origin.size() + 1 + tail.size()}, origin.size()));
+                return factory_.createClassSelectorInPlace({origin.data(), origin.size() + 1 + tail.size()},
+                                                           origin.size());
             }
         }
     }
-    return stackValue(factory_.createClassSelector(head, text(className)));
+    return factory_.createClassSelector(element, className);
 }
 
 // A name and its pseudo-class copied from tokens of a text that outlives the
 // sheet stay there: as one name where they lie next to each other ("a" and
 // ":link"), else as the two pieces (a skipped byte between them, as in
 // ".x::before"). Any other pair is joined in the sheet's arena.
-void* ParseActions::joinedSelector(void* first, void* second) {
-    const std::string_view head = keptOrigin(text(first));
-    const std::string_view tail = keptOrigin(text(second));
+const Selector* ParseActions::joinedSelector(const char* first, const char* second) {
+    const std::string_view head = keptOrigin(first);
+    const std::string_view tail = keptOrigin(second);
     if (head.data() != nullptr && tail.data() != nullptr) {
         if (head.data() + head.size() == tail.data())
-            return stackValue(factory_.createSimpleSelectorInPlace({head.data(), head.size() + tail.size()}));
-        return stackValue(factory_.createJoinedSelectorInPlace(head, tail));
+            return factory_.createSimpleSelectorInPlace({head.data(), head.size() + tail.size()});
+        return factory_.createJoinedSelectorInPlace(head, tail);
     }
-    return stackValue(factory_.createJoinedSelector(text(first), text(second)));
+    return factory_.createJoinedSelector(first, second);
 }
 
-void* ParseActions::universalSelector() {
-    return stackValue(factory_.createUniversalSelector());
+const Selector* ParseActions::universalSelector() {
+    return factory_.createUniversalSelector();
 }
 
-void* ParseActions::declaration(void* name, void* valueText) {
-    addPendingDeclaration(text(name), text(valueText));
-    return nullptr;
+void ParseActions::declaration(const char* name, const char* valueText) {
+    addPendingDeclaration(name, valueText);
 }
 
-void* ParseActions::tokenLonghand(PropertyId property) {
-    addLonghand(property, text(tokenText()));
-    return nullptr;
+void ParseActions::tokenLonghand(PropertyId property) {
+    addLonghand(property, tokenText());
 }
 
-void* ParseActions::longhand(PropertyId property, void* valueText) {
-    addLonghand(property, text(valueText));
+const char* ParseActions::longhand(PropertyId property, const char* valueText) {
+    addLonghand(property, valueText);
     return valueText;
 }
 
-void* ParseActions::sideValue(PropertyId property, void* first, void* valueText) {
-    addLonghand(property, text(valueText));
+const char* ParseActions::sideValue(PropertyId property, const char* first, const char* valueText) {
+    addLonghand(property, valueText);
     return first;
 }
 
 // Adds font-size, line-height and font-family in this order, each only when
 // its value is present.
-void* ParseActions::fontShorthand(void* size, void* lineHeight, void* family) {
-    addLonghand(prop::fontSize, text(size));
-    addLonghand(prop::lineHeight, text(lineHeight));
-    addLonghand(prop::fontFamily, text(family));
-    return nullptr;
+void ParseActions::fontShorthand(const char* size, const char* lineHeight, const char* family) {
+    addLonghand(prop::fontSize, size);
+    addLonghand(prop::lineHeight, lineHeight);
+    addLonghand(prop::fontFamily, family);
 }
 
 void ParseActions::addPendingDeclaration(const char* name, const char* valueText) {

@@ -1,8 +1,9 @@
 // ParseActions: the state of one parse (scanner, pending declarations, the
 // style sheet being filled) and the helpers that the grammar's actions call,
-// one per action. Stack values are untyped: texts are ParsePool copies, model
-// objects lie in the style sheet's arena; each symbol's value has one type
-// (grammar.y), so the stack only borrows.
+// one per action. Each symbol's value has one type, which the grammar declares
+// (%union, %type) and bison checks against these signatures: texts are
+// ParsePool copies, model objects lie in the style sheet's arena, so the stack
+// only borrows. Symbols that carry nothing take no value from a helper.
 //
 // Memory between rules: when the parse stands between two top-level items
 // (a rule or at-rule was added, or error recovery dropped one) every token
@@ -74,8 +75,8 @@ class ParseActions final : private EndOfInputHook {
 
     Scanner& scanner() { return scanner_; }
 
-    // Parser plumbing.
-    int nextToken(void** value);
+    // Parser plumbing. A token's value is a null text.
+    int nextToken(const char** value);
     void noteReduction(int rule) {
         if (observer_ != nullptr && rule != 0) observer_->reduced(rule);
     }
@@ -87,31 +88,32 @@ class ParseActions final : private EndOfInputHook {
     void dropPending();
 
     // Texts.
-    void* tokenText();
-    void* idText();
-    void* duplicate(void* text);
+    const char* tokenText();
+    const char* idText();
+    const char* duplicate(const char* text);
 
     // Style sheet.
-    void addRule(void* rule);
-    void addImport(void* text);
-    void addFontDefinition(void* text);
+    void addRule(const CssRule* rule);
+    void addImport(const char* text);
+    void addFontDefinition(const char* text);
 
     // Rules and selectors.
-    void* ruleset(void* selectors);
-    void* selectorList(void* selector);
-    void* appendSelector(void* list, void* selector);
-    void* contextualSelector(void* leading, void* last);
-    void* simpleSelector(void* name);
-    void* classSelector(const void* element, void* className);
-    void* joinedSelector(void* first, void* second);
-    void* universalSelector();
+    const CssRule* ruleset(SelectorList* selectors);
+    SelectorList* selectorList(const Selector* selector);
+    SelectorList* appendSelector(SelectorList* list, const Selector* selector);
+    const Selector* contextualSelector(SelectorList* leading, const Selector* last);
+    const Selector* simpleSelector(const char* name);
+    const Selector* classSelector(const char* element, const char* className);
+    const Selector* joinedSelector(const char* first, const char* second);
+    const Selector* universalSelector();
 
-    // Declarations. Each returns the symbol's value.
-    void* declaration(void* name, void* valueText);
-    void* tokenLonghand(PropertyId property);
-    void* longhand(PropertyId property, void* valueText);
-    void* sideValue(PropertyId property, void* first, void* valueText);
-    void* fontShorthand(void* size, void* lineHeight, void* family);
+    // Declarations. A null text makes none; longhand and sideValue return
+    // their symbol's value (the value text, the first side's text).
+    void declaration(const char* name, const char* valueText);
+    void tokenLonghand(PropertyId property);
+    const char* longhand(PropertyId property, const char* valueText);
+    const char* sideValue(PropertyId property, const char* first, const char* valueText);
+    void fontShorthand(const char* size, const char* lineHeight, const char* family);
 
     // Creates a declaration for the named property (looked up ignoring case;
     // unknown names give id 0) and appends it to the pending list. Does

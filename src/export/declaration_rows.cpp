@@ -116,7 +116,7 @@ void listStyle(Row& r) {
     if (type >= listKind::decimal && type <= listKind::lowerRoman) {
         typeText = numbered[type - listKind::decimal];
     } else {
-        typeText = r.unreducedU8(rec::bulletChar) == 0x7F ? "disc" : "square";
+        typeText = r.unreducedU8(rec::bulletChar) == bullet::exportedAsDisc ? "disc" : "square";
     }
     r.add(prop::listStyleType, typeText);
     r.add(prop::listStylePosition, r.unreducedI16(rec::firstIndent) < 0 ? "outside" : "inside");

@@ -46,7 +46,7 @@ bool isDefaultStyleName(const std::uint8_t* name, std::size_t units) {
 
 // Visits the styleCount records in table order and hands each one that has
 // a name, is a paragraph or character style and is not the first default
-// style to the conversion. Raises 1 when a record it reads lies outside the
+// style to the conversion. Raises BadInput when a record it reads lies outside the
 // document; the caller's block is untouched (the table reads it and copies
 // what it changes).
 void ExportContext::walkStyles(StyleTable& table) {

@@ -26,8 +26,8 @@ class ExportContext {
     ExportContext(const ExportContext&) = delete;
     ExportContext& operator=(const ExportContext&) = delete;
 
-    // The whole export: opens the document (1, 10), then the output (5, 3),
-    // then locates the style table (1), walks the records, writes the rules
+    // The whole export: opens the document (BadInput, NewerFormat), then the output (OutputFailed,
+    // OutOfMemory), then locates the style table (BadInput), walks the records, writes the rules
     // and finishes the sink. Raises the failure's code; the caller's
     // document is never modified, and nothing reaches outputHandleOut or
     // sizeOut unless the export succeeds.

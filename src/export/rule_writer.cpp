@@ -10,7 +10,7 @@ namespace cssfilter {
 
 namespace {
 
-// The ANSI bytes of `count` UTF-16 units; raises 11 when the conversion fails.
+// The ANSI bytes of `count` UTF-16 units; raises BadStyleName when the conversion fails.
 // A name converts straight into a buffer on the stack; only a text that does
 // not fit there (the call then fails) is sized first and converted again.
 std::string toAnsi(const WCHAR* units, std::size_t count) {

@@ -21,11 +21,11 @@ constexpr std::size_t kMaxSelectorBytes = 99;
 // Reads the record's UTF-16 name up to its first NUL (within nameSize) and
 // returns its ANSI form with every space replaced by "_", cut to 99 bytes.
 // Returns nullopt for a name that is empty up to its NUL (the record is
-// skipped). Raises 11 when the conversion fails or the cut text holds one of
-// # { } / @ \ (a character beyond the cut is not seen), except a text of "#"
-// and one or more name characters (letters, digits, "_", "-", bytes from
-// 0x80), an id selector kept unchanged; and 1 when the name lies outside the
-// document.
+// skipped). Raises BadStyleName when the conversion fails or the cut text
+// holds one of # { } / @ \ (a character beyond the cut is not seen), except
+// a text of "#" and one or more name characters (letters, digits, "_", "-",
+// bytes from 0x80), an id selector kept unchanged; and BadInput when the
+// name lies outside the document.
 std::optional<std::string> selectorFromName(const StyleRecordView& record);
 
 // The patterns the rules are printed with: the selector line's opening,

@@ -27,10 +27,10 @@ class RecordToCssConversion final : public StyleConversion {
     explicit RecordToCssConversion(std::size_t arenaLimit) : arena_(arenaLimit) {}
 
     // Reads the record at `position` of the private table (and its base).
-    // Raises 11 for a forbidden character in the printed name, before anything of
-    // the record is changed; 1 for a record or base outside the document.
+    // Raises BadStyleName for a forbidden character in the printed name, before anything of
+    // the record is changed; BadInput for a record or base outside the document.
     // A name empty up to its NUL leaves the record unreduced and unconverted.
-    // Raises 3 when memory for the rule or its text runs out.
+    // Raises OutOfMemory when memory for the rule or its text runs out.
     void convertStyle(StyleTable& table, std::uint16_t position) override {
         try {
             convert(table, position);

@@ -6,7 +6,7 @@
 // writeRules once, and then finishes the sink. The conversion owns what it
 // collects (the printed rules), so it lives exactly as long as the export's
 // context. Failures are raised as FilterError codes; any other
-// exception ends the export with 9.
+// exception ends the export with BadArguments.
 #pragma once
 
 #include <cstddef>

@@ -51,8 +51,8 @@ void WINAPI GetFilterInfo(LPVOID record) {
     if (platform::isBadWriteRange(record, cbSize)) return;
     writeU32(image.data(), filterInfo::minVersion, doc::minVersion);
     writeU32(image.data(), filterInfo::maxVersion, doc::maxVersion);
-    writeU32(image.data(), filterInfo::flags, 1);
-    writeU16(image.data(), filterInfo::level, 15);
+    writeU32(image.data(), filterInfo::flags, filterInfo::flagsValue);
+    writeU16(image.data(), filterInfo::level, filterInfo::levelValue);
     std::memcpy(record, image.data(), cbSize);
 }
 

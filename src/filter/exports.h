@@ -11,7 +11,7 @@
 
 extern "C" {
 
-// Returns 8 (NotSupported) and does nothing else.
+// Returns NotSupported and does nothing else.
 std::int16_t WINAPI VN_Import(UINT_PTR argument1, UINT_PTR argument2, UINT_PTR argument3);
 
 // VN_Ex_Export with hostInfo and sizeOut null.
@@ -30,17 +30,3 @@ std::int16_t WINAPI VN_Ex_Export(HGLOBAL documentHandle, HANDLE outputFile, HGLO
 // Fills the caller's size-prefixed FilterInfo record (at most 56 bytes).
 void WINAPI GetFilterInfo(LPVOID filterInfo);
 }
-
-namespace cssfilter {
-
-// FilterInfo: the record GetFilterInfo fills.
-namespace filterInfo {
-constexpr std::size_t cbSize = 0;
-constexpr std::size_t minVersion = 4;
-constexpr std::size_t maxVersion = 8;
-constexpr std::size_t flags = 12;  // always 1
-constexpr std::size_t level = 22;  // u16, always 15
-constexpr std::size_t maxSize = 56;
-}  // namespace filterInfo
-
-}  // namespace cssfilter

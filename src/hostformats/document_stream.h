@@ -33,9 +33,9 @@ class DocumentStream {
     DocumentStream& operator=(const DocumentStream&) = delete;
 
     // Checks the handle and the size, locks the block and validates the
-    // header. Raises 1 (BadInput) for a null handle, a block of 14 bytes or
+    // header. Raises BadInput for a null handle, a block of 14 bytes or
     // less, a failed lock, a version below 900, no sections or a section
-    // offset below 14; raises 10 (NewerFormat) for any version above 1100.
+    // offset below 14; raises NewerFormat for any version above 1100.
     void open();
 
     const DocumentHeader& header() const { return header_; }
@@ -44,14 +44,14 @@ class DocumentStream {
     const std::uint8_t* bytes() const { return document_; }
 
     // Offset of the style table chunk, reached by stepping over the fixed
-    // entries (when fixedCount is not 0) or the named sections. Raises 1 for
+    // entries (when fixedCount is not 0) or the named sections. Raises BadInput for
     // a named section whose type is not 2 and for any read outside the block.
     std::uint64_t styleTableOffset() const;
 
     // Reads the style table header at styleTableOffset() and gives a table
     // that borrows the records, from the first one to the end of the block
     // (valid while this stream holds the document locked). A chunk length of 48 or less or a styleCount of 0
-    // gives a table without styles. Raises 1 when a header field lies outside the block.
+    // gives a table without styles. Raises BadInput when a header field lies outside the block.
     StyleTable readStyleTable() const;
 
   private:

@@ -3,7 +3,9 @@
 // reads. Everything is little-endian and packed; 16-bit fields sit at odd
 // offsets, so every access goes through the bytewise readers and writers
 // below, never through a cast pointer. The numbers come from the public
-// header, so the host and the filter share one definition of every layout.
+// header, so the host and the filter share one definition of every layout;
+// the few values the header states only in its comments are defined here.
+// The rest of the filter names every layout value through this file.
 #pragma once
 
 #include <cstddef>
@@ -197,6 +199,29 @@ constexpr std::uint16_t upperRoman = CSSF_LIST_UPPER_ROMAN;
 constexpr std::uint16_t lowerRoman = CSSF_LIST_LOWER_ROMAN;
 }  // namespace listKind
 
+// bulletChar values: the character import writes for each bullet keyword,
+// and the one export reads as a disc (every other one is a square there).
+namespace bullet {
+constexpr std::uint8_t disc = 0xB7;
+constexpr std::uint8_t circle = 0x6F;
+constexpr std::uint8_t square = 0xE0;
+constexpr std::uint8_t exportedAsDisc = 0x7F;
+}  // namespace bullet
+
+// listSeparator values: the character after the list marker.
+namespace separatorChar {
+constexpr std::uint8_t tab = 9;
+constexpr std::uint8_t space = 32;
+}  // namespace separatorChar
+
+// The opaque list parameters import writes with a list type.
+namespace listDefault {
+constexpr std::uint16_t numberedAux1 = 1;
+constexpr std::uint16_t numberedAux3 = 1;
+constexpr std::uint16_t numberedAux5 = 32;
+constexpr std::uint16_t bulletedAux5 = 0;
+}  // namespace listDefault
+
 // ---------------------------------------------------------------------------
 // ExtensionBlock: a 20-byte header of five u32 words, then the payload.
 
@@ -235,10 +260,78 @@ constexpr std::uint32_t twips = CSSF_ARG_TWIPS;        // payload in twips
 constexpr std::uint32_t relative = CSSF_ARG_RELATIVE;  // payload a percent or em number
 }  // namespace blockArgument
 
-// The table box payload that follows the header of a display block.
+// Argument 1 of a display block: the style's display keyword.
+namespace displayCode {
+constexpr std::uint32_t inline_ = CSSF_DISPLAY_INLINE;
+constexpr std::uint32_t block = CSSF_DISPLAY_BLOCK;
+constexpr std::uint32_t runIn = CSSF_DISPLAY_RUN_IN;
+constexpr std::uint32_t compact = CSSF_DISPLAY_COMPACT;
+constexpr std::uint32_t marker = CSSF_DISPLAY_MARKER;
+constexpr std::uint32_t table = CSSF_DISPLAY_TABLE;
+constexpr std::uint32_t inlineTable = CSSF_DISPLAY_INLINE_TABLE;
+constexpr std::uint32_t tableRowGroup = CSSF_DISPLAY_TABLE_ROW_GROUP;
+constexpr std::uint32_t tableHeaderGroup = CSSF_DISPLAY_TABLE_HEADER_GROUP;
+constexpr std::uint32_t tableFooterGroup = CSSF_DISPLAY_TABLE_FOOTER_GROUP;
+constexpr std::uint32_t tableRow = CSSF_DISPLAY_TABLE_ROW;
+constexpr std::uint32_t tableColumnGroup = CSSF_DISPLAY_TABLE_COLUMN_GROUP;
+constexpr std::uint32_t tableColumn = CSSF_DISPLAY_TABLE_COLUMN;
+constexpr std::uint32_t tableCell = CSSF_DISPLAY_TABLE_CELL;
+constexpr std::uint32_t tableCaption = CSSF_DISPLAY_TABLE_CAPTION;
+constexpr std::uint32_t none = CSSF_DISPLAY_NONE;
+constexpr std::uint32_t hidden = CSSF_DISPLAY_HIDDEN;
+constexpr std::uint32_t listItem = CSSF_DISPLAY_LIST_ITEM;
+// The codes run without a gap from the first to the last.
+constexpr std::uint32_t first = inline_;
+constexpr std::uint32_t last = listItem;
+}  // namespace displayCode
+
+// Argument 1 of a white-space block.
+namespace whiteSpaceCode {
+constexpr std::uint32_t normal = CSSF_WHITE_SPACE_NORMAL;
+constexpr std::uint32_t pre = CSSF_WHITE_SPACE_PRE;
+constexpr std::uint32_t nowrap = CSSF_WHITE_SPACE_NOWRAP;
+}  // namespace whiteSpaceCode
+
+// The table box payload that follows the header of a display block: u16
+// border widths and paddings per side (left, top, right, bottom, in twips),
+// the background as backColor, the vertical alignment, and the mask.
 namespace boxBlock {
+constexpr std::size_t borderLeft = CSSF_BOX_BORDER_LEFT;
+constexpr std::size_t borderTop = CSSF_BOX_BORDER_TOP;
+constexpr std::size_t borderRight = CSSF_BOX_BORDER_RIGHT;
+constexpr std::size_t borderBottom = CSSF_BOX_BORDER_BOTTOM;
+constexpr std::size_t paddingLeft = CSSF_BOX_PADDING_LEFT;
+constexpr std::size_t paddingTop = CSSF_BOX_PADDING_TOP;
+constexpr std::size_t paddingRight = CSSF_BOX_PADDING_RIGHT;
+constexpr std::size_t paddingBottom = CSSF_BOX_PADDING_BOTTOM;
+constexpr std::size_t background = CSSF_BOX_BACKGROUND;         // u32
+constexpr std::size_t verticalAlign = CSSF_BOX_VERTICAL_ALIGN;  // u8: boxAlign
+constexpr std::size_t mask = CSSF_BOX_MASK;                     // u32: boxBit
 constexpr std::size_t payloadSize = CSSF_BOX_PAYLOAD_SIZE;
+// Left and right padding when the style gives none (top and bottom are 0).
+constexpr std::uint16_t sidePaddingDefault = 30;
 }  // namespace boxBlock
+
+// The box payload's vertical alignment.
+namespace boxAlign {
+constexpr std::uint8_t top = CSSF_VALIGN_TOP;
+constexpr std::uint8_t middle = CSSF_VALIGN_MIDDLE;
+constexpr std::uint8_t bottom = CSSF_VALIGN_BOTTOM;
+}  // namespace boxAlign
+
+// The box payload's mask: which values the style gave.
+namespace boxBit {
+constexpr std::uint32_t borderLeft = CSSF_BOXM_BORDER_LEFT;
+constexpr std::uint32_t borderTop = CSSF_BOXM_BORDER_TOP;
+constexpr std::uint32_t borderRight = CSSF_BOXM_BORDER_RIGHT;
+constexpr std::uint32_t borderBottom = CSSF_BOXM_BORDER_BOTTOM;
+constexpr std::uint32_t paddingLeft = CSSF_BOXM_PADDING_LEFT;
+constexpr std::uint32_t paddingTop = CSSF_BOXM_PADDING_TOP;
+constexpr std::uint32_t paddingRight = CSSF_BOXM_PADDING_RIGHT;
+constexpr std::uint32_t paddingBottom = CSSF_BOXM_PADDING_BOTTOM;
+constexpr std::uint32_t backgroundNotColor = CSSF_BOXM_BACKGROUND_NOT_COLOR;  // the text was no colour
+constexpr std::uint32_t always = CSSF_BOXM_ALWAYS;
+}  // namespace boxBit
 
 // ---------------------------------------------------------------------------
 // StyleBlock: the block import returns, a 16-byte header and the records.
@@ -268,6 +361,20 @@ inline void writeStyleBlockHeader(std::uint8_t* block, const StyleBlockHeader& h
     writeU32(block, styleBlock::headerTag, header.headerTag);
     writeU32(block, styleBlock::recordCount, header.recordCount);
 }
+
+// ---------------------------------------------------------------------------
+// FilterInfo: the size-prefixed record GetFilterInfo fills.
+
+namespace filterInfo {
+constexpr std::size_t cbSize = CSSF_INFO_CB_SIZE;          // u32, capped at maxSize
+constexpr std::size_t minVersion = CSSF_INFO_MIN_VERSION;  // u32: doc::minVersion
+constexpr std::size_t maxVersion = CSSF_INFO_MAX_VERSION;  // u32: doc::maxVersion
+constexpr std::size_t flags = CSSF_INFO_FLAGS;             // u32: flagsValue
+constexpr std::size_t level = CSSF_INFO_LEVEL;             // u16: levelValue
+constexpr std::size_t maxSize = CSSF_INFO_SIZE;
+constexpr std::uint32_t flagsValue = 1;
+constexpr std::uint16_t levelValue = 15;
+}  // namespace filterInfo
 
 // ---------------------------------------------------------------------------
 // DocumentStream: the host document that export reads.
@@ -332,12 +439,19 @@ class ByteView {
         if (!contains(offset, width)) raise(FilterError::BadInput);
     }
 
-    std::uint8_t u8(std::uint64_t offset) const { return require(offset, 1), readU8(data_, offset); }
-    std::uint16_t u16(std::uint64_t offset) const { return require(offset, 2), readU16(data_, offset); }
-    std::int16_t i16(std::uint64_t offset) const { return require(offset, 2), readI16(data_, offset); }
-    std::uint32_t u32(std::uint64_t offset) const { return require(offset, 4), readU32(data_, offset); }
+    std::uint8_t u8(std::uint64_t offset) const { return readU8(data_, inside(offset, 1)); }
+    std::uint16_t u16(std::uint64_t offset) const { return readU16(data_, inside(offset, 2)); }
+    std::int16_t i16(std::uint64_t offset) const { return readI16(data_, inside(offset, 2)); }
+    std::uint32_t u32(std::uint64_t offset) const { return readU32(data_, inside(offset, 4)); }
 
   private:
+    // The offset, once required inside the view: then it is at most size_,
+    // so it fits a std::size_t.
+    std::size_t inside(std::uint64_t offset, std::uint64_t width) const {
+        require(offset, width);
+        return static_cast<std::size_t>(offset);
+    }
+
     const std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
 };

@@ -24,14 +24,13 @@ struct SideFields {
     std::uint32_t boxPaddingBit;
 };
 constexpr SideFields kSides[] = {
-    {kLeft, borderBit::left, CSSF_BOX_BORDER_LEFT, CSSF_BOXM_BORDER_LEFT, CSSF_BOX_PADDING_LEFT,
-     CSSF_BOXM_PADDING_LEFT},
-    {kTop, borderBit::top, CSSF_BOX_BORDER_TOP, CSSF_BOXM_BORDER_TOP, CSSF_BOX_PADDING_TOP,
-     CSSF_BOXM_PADDING_TOP},
-    {kRight, borderBit::right, CSSF_BOX_BORDER_RIGHT, CSSF_BOXM_BORDER_RIGHT, CSSF_BOX_PADDING_RIGHT,
-     CSSF_BOXM_PADDING_RIGHT},
-    {kBottom, borderBit::bottom, CSSF_BOX_BORDER_BOTTOM, CSSF_BOXM_BORDER_BOTTOM, CSSF_BOX_PADDING_BOTTOM,
-     CSSF_BOXM_PADDING_BOTTOM},
+    {kLeft, borderBit::left, boxBlock::borderLeft, boxBit::borderLeft, boxBlock::paddingLeft,
+     boxBit::paddingLeft},
+    {kTop, borderBit::top, boxBlock::borderTop, boxBit::borderTop, boxBlock::paddingTop, boxBit::paddingTop},
+    {kRight, borderBit::right, boxBlock::borderRight, boxBit::borderRight, boxBlock::paddingRight,
+     boxBit::paddingRight},
+    {kBottom, borderBit::bottom, boxBlock::borderBottom, boxBit::borderBottom, boxBlock::paddingBottom,
+     boxBit::paddingBottom},
 };
 static_assert(indexedBySide(kSides), "kSides is indexed by Side");
 
@@ -203,8 +202,8 @@ struct BoxPayload {
     std::uint32_t mask = 0;
 
     BoxPayload() {
-        writeU16(bytes.data(), CSSF_BOX_PADDING_LEFT, 30);
-        writeU16(bytes.data(), CSSF_BOX_PADDING_RIGHT, 30);
+        writeU16(bytes.data(), boxBlock::paddingLeft, boxBlock::sidePaddingDefault);
+        writeU16(bytes.data(), boxBlock::paddingRight, boxBlock::sidePaddingDefault);
     }
 };
 
@@ -237,12 +236,12 @@ void boxBackground(const BoxInput& in) {
     if (!text.empty()) {
         const std::int32_t parsed = parseColor(text);
         if (parsed == -1) {
-            in.payload.mask |= CSSF_BOXM_BACKGROUND_NOT_COLOR;
+            in.payload.mask |= boxBit::backgroundNotColor;
         } else {
             colour = static_cast<std::uint32_t>(parsed);
         }
     }
-    writeU32(in.payload.bytes.data(), CSSF_BOX_BACKGROUND, colour);
+    writeU32(in.payload.bytes.data(), boxBlock::background, colour);
 }
 
 // middle 1, bottom 2, anything else (top included) 0; the mask bit that is
@@ -250,11 +249,11 @@ void boxBackground(const BoxInput& in) {
 void boxVerticalAlign(const BoxInput& in) {
     const std::string_view text = in.conversion.cascadedText(prop::verticalAlign);
     const ValueId align = text.empty() ? 0 : lookupValueId(text);
-    writeU8(in.payload.bytes.data(), CSSF_BOX_VERTICAL_ALIGN,
-            align == value::middle   ? 1
-            : align == value::bottom ? 2
-                                     : 0);
-    in.payload.mask |= CSSF_BOXM_ALWAYS;
+    writeU8(in.payload.bytes.data(), boxBlock::verticalAlign,
+            align == value::middle   ? boxAlign::middle
+            : align == value::bottom ? boxAlign::bottom
+                                     : boxAlign::top);
+    in.payload.mask |= boxBit::always;
 }
 
 // Each side with a padding of 0 or more: its padding and mask bit.
@@ -281,7 +280,7 @@ constexpr void (*kBoxRows[])(const BoxInput&) = {boxBorders, boxBackground, boxV
 void CssToRecordConversion::convertBox() {
     BoxPayload payload;
     for (auto* row : kBoxRows) row(BoxInput{payload, *this, collected(), readObserver_});
-    writeU32(payload.bytes.data(), CSSF_BOX_MASK, payload.mask);
+    writeU32(payload.bytes.data(), boxBlock::mask, payload.mask);
     sink_.appendToRecord(payload.bytes.data(), payload.bytes.size());
 
     convertMargins();

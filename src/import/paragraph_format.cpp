@@ -50,10 +50,10 @@ struct ListRow {
     std::uint8_t bulletChar;
 };
 constexpr ListRow kListRows[] = {
-    {value::disc, listKind::bulleted, 0xB7},      {value::circle, listKind::bulleted, 0x6F},
-    {value::square, listKind::bulleted, 0xE0},    {value::lowerRoman, listKind::lowerRoman, 0},
-    {value::upperRoman, listKind::upperRoman, 0}, {value::lowerAlpha, listKind::lowerAlpha, 0},
-    {value::lowerLatin, listKind::lowerAlpha, 0}, {value::upperAlpha, listKind::upperAlpha, 0},
+    {value::disc, listKind::bulleted, bullet::disc},     {value::circle, listKind::bulleted, bullet::circle},
+    {value::square, listKind::bulleted, bullet::square}, {value::lowerRoman, listKind::lowerRoman, 0},
+    {value::upperRoman, listKind::upperRoman, 0},        {value::lowerAlpha, listKind::lowerAlpha, 0},
+    {value::lowerLatin, listKind::lowerAlpha, 0},        {value::upperAlpha, listKind::upperAlpha, 0},
     {value::upperLatin, listKind::upperAlpha, 0},
 };
 
@@ -140,14 +140,14 @@ static_assert(kParagraphRows[0].property == prop::textAlign &&
               "page-break-inside changes the flags text-align set");
 
 // white-space -> the code of its block.
-std::uint32_t whiteSpaceCode(ValueId keyword) {
+std::uint32_t whiteSpaceCodeOf(ValueId keyword) {
     switch (keyword) {
         case value::normal:
-            return 25;
+            return whiteSpaceCode::normal;
         case value::pre:
-            return 26;
+            return whiteSpaceCode::pre;
         case value::nowrap:
-            return 27;
+            return whiteSpaceCode::nowrap;
         default:
             return 0;
     }
@@ -184,7 +184,7 @@ void CssToRecordConversion::convertParagraph() {
         convertWidth();
     }
 
-    const std::uint32_t whiteSpace = whiteSpaceCode(valueKeyword(prop::whiteSpace));
+    const std::uint32_t whiteSpace = whiteSpaceCodeOf(valueKeyword(prop::whiteSpace));
     if (whiteSpace != 0) appendBlockHeader(sink_, ext::headerSize, blockCode::whiteSpace, whiteSpace);
 }
 
@@ -221,7 +221,7 @@ void CssToRecordConversion::convertMargins() {
 
     // Sides are equal by number and unit; a size keyword's text is not compared.
     bool allEqual = true;
-    for (int side = 1; side < kSideCount; ++side) {
+    for (std::size_t side = 1; side < kSideCount; ++side) {
         allEqual =
             allEqual && sides[side].value == sides[kLeft].value && sides[side].unit == sides[kLeft].unit;
     }
@@ -230,7 +230,7 @@ void CssToRecordConversion::convertMargins() {
         twips.fill(marginTwips(sides[kLeft]));
         if (boxMode_) appendNumberBlock(sink_, blockCode::marginAll, blockArgument::twips, twips[kLeft]);
     } else {
-        for (int side = 0; side < kSideCount; ++side) {
+        for (std::size_t side = 0; side < kSideCount; ++side) {
             twips[side] = marginTwips(sides[side]);
             if (twips[side] >= 0) {
                 appendNumberBlock(sink_, kMarginRows[side].block, blockArgument::twips, twips[side]);
@@ -239,7 +239,7 @@ void CssToRecordConversion::convertMargins() {
     }
 
     RecordImage& record = image();
-    for (int side = 0; side < kSideCount; ++side) {
+    for (std::size_t side = 0; side < kSideCount; ++side) {
         if (twips[side] < 0) continue;
         record.setU16(kMarginRows[side].field, static_cast<std::uint16_t>(twips[side]));
         record.markPara(kMarginRows[side].bit);
@@ -276,15 +276,16 @@ void CssToRecordConversion::convertList() {
     record.markPara(paraBit::listType);
     if (listType == listKind::bulleted) {
         record.setU8(rec::bulletChar, row->bulletChar);
-        record.setU16(rec::listAux5, 0);
+        record.setU16(rec::listAux5, listDefault::bulletedAux5);
         record.markPara(paraBit::bulletChar | paraBit::listAux5);
     } else {
-        record.setU16(rec::listAux3, 1);
-        record.setU16(rec::listAux1, 1);
-        record.setU16(rec::listAux5, 32);
+        record.setU16(rec::listAux3, listDefault::numberedAux3);
+        record.setU16(rec::listAux1, listDefault::numberedAux1);
+        record.setU16(rec::listAux5, listDefault::numberedAux5);
         record.markPara(paraBit::numberedList | paraBit::listAux5);
     }
-    record.setU8(rec::listSeparator, valueKeyword(prop::listStylePosition) == value::outside ? 9 : 32);
+    const bool outside = valueKeyword(prop::listStylePosition) == value::outside;
+    record.setU8(rec::listSeparator, outside ? separatorChar::tab : separatorChar::space);
     record.markPara(paraBit::listSeparator);
 }
 

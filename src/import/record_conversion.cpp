@@ -74,29 +74,29 @@ struct DisplayRow {
 };
 
 constexpr DisplayRow kDisplayRows[] = {
-    {value::none, 21, 0, false, false},
-    {value::hidden, 22, 0, false, false},
-    {value::inline_, 6, styleKind::character, false, true},
-    {value::block, 7, styleKind::paragraph, false, true},
-    {value::listItem, 23, styleKind::paragraph, false, true},
-    {value::runIn, 8, 0, false, false},
-    {value::compact, 9, 0, false, false},
-    {value::marker, 10, 0, false, false},
-    {value::table, 11, styleKind::paragraph, true, true},
-    {value::inlineTable, 12, styleKind::paragraph, true, true},
-    {value::tableRowGroup, 13, 0, false, false},
-    {value::tableHeaderGroup, 14, 0, false, false},
-    {value::tableFooterGroup, 15, 0, false, false},
-    {value::tableRow, 16, styleKind::paragraph, true, true},
-    {value::tableColumnGroup, 17, 0, false, false},
-    {value::tableColumn, 18, 0, false, false},
-    {value::tableCell, 19, styleKind::paragraph, true, true},
-    {value::tableCaption, 20, 0, false, false},
+    {value::none, displayCode::none, 0, false, false},
+    {value::hidden, displayCode::hidden, 0, false, false},
+    {value::inline_, displayCode::inline_, styleKind::character, false, true},
+    {value::block, displayCode::block, styleKind::paragraph, false, true},
+    {value::listItem, displayCode::listItem, styleKind::paragraph, false, true},
+    {value::runIn, displayCode::runIn, 0, false, false},
+    {value::compact, displayCode::compact, 0, false, false},
+    {value::marker, displayCode::marker, 0, false, false},
+    {value::table, displayCode::table, styleKind::paragraph, true, true},
+    {value::inlineTable, displayCode::inlineTable, styleKind::paragraph, true, true},
+    {value::tableRowGroup, displayCode::tableRowGroup, 0, false, false},
+    {value::tableHeaderGroup, displayCode::tableHeaderGroup, 0, false, false},
+    {value::tableFooterGroup, displayCode::tableFooterGroup, 0, false, false},
+    {value::tableRow, displayCode::tableRow, styleKind::paragraph, true, true},
+    {value::tableColumnGroup, displayCode::tableColumnGroup, 0, false, false},
+    {value::tableColumn, displayCode::tableColumn, 0, false, false},
+    {value::tableCell, displayCode::tableCell, styleKind::paragraph, true, true},
+    {value::tableCaption, displayCode::tableCaption, 0, false, false},
 };
 
 // Without a display keyword: a table cell when the box test holds, else a
 // paragraph style without a display block.
-constexpr DisplayRow kBoxTestRow = {0, 19, styleKind::paragraph, true, true};
+constexpr DisplayRow kBoxTestRow = {0, displayCode::tableCell, styleKind::paragraph, true, true};
 
 // Properties whose value being a keyword makes a style without display a box.
 constexpr PropertyId kBoxTestProperties[] = {

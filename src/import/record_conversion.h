@@ -21,9 +21,10 @@ namespace cssfilter {
 
 class StyleSheet;
 
-// Sides in the order every per-side conversion walks them.
-enum Side : int { kLeft = 0, kTop = 1, kRight = 2, kBottom = 3 };
-constexpr int kSideCount = 4;
+// Sides in the order every per-side conversion walks them; a side is an
+// index into the per-side arrays and tables.
+enum Side : std::size_t { kLeft = 0, kTop = 1, kRight = 2, kBottom = 3 };
+constexpr std::size_t kSideCount = 4;
 
 // True when a per-side table has one row per side, row i for side i, so
 // that a Side indexes it.
@@ -31,7 +32,7 @@ template <typename Row, std::size_t N>
 constexpr bool indexedBySide(const Row (&rows)[N]) {
     if (N != kSideCount) return false;
     for (std::size_t i = 0; i < N; ++i) {
-        if (rows[i].side != static_cast<int>(i)) return false;
+        if (rows[i].side != i) return false;
     }
     return true;
 }

@@ -2,6 +2,7 @@
 #include "inspect/style_block_dump.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "hostformats/hostrecords.h"
 
@@ -185,6 +186,7 @@ DumpItem fieldItem(const std::uint8_t* bytes, const FieldRow& row) {
     return textItem(row.name, "");
 }
 
+// The display codes' names, in the order of the codes.
 const char* displayName(std::uint32_t code) {
     static const char* const kNames[] = {
         "inline",
@@ -206,7 +208,10 @@ const char* displayName(std::uint32_t code) {
         "hidden",
         "list-item",
     };
-    return code >= 6 && code <= 23 ? kNames[code - 6] : "unknown";
+    static_assert(std::size(kNames) == displayCode::last - displayCode::first + 1,
+                  "one name per display code");
+    return code >= displayCode::first && code <= displayCode::last ? kNames[code - displayCode::first]
+                                                                   : "unknown";
 }
 
 // The printed name of each block code.
@@ -265,21 +270,25 @@ DecodedExtension decodeExtension(const std::uint8_t* block, std::uint32_t size) 
                        " " + std::to_string(readU16(payload, at + 4)) + " " +
                        std::to_string(readU16(payload, at + 6));
             };
-            out.payload.push_back(textItem("border", four(0)));
-            out.payload.push_back(textItem("padding", four(8)));
-            out.payload.push_back(DumpItem{"background", hex(readU32(payload, 16), 8), readU32(payload, 16)});
-            out.payload.push_back(numberItem("valign", readU8(payload, 20)));
-            if (anyNonZero(payload + 21, 7))
-                out.payload.push_back(textItem("reserved", hexBytes(payload + 21, 7)));
-            out.payload.push_back(DumpItem{"mask", hex(readU32(payload, 28), 3), readU32(payload, 28)});
+            const std::uint32_t background = readU32(payload, boxBlock::background);
+            const std::uint32_t mask = readU32(payload, boxBlock::mask);
+            constexpr std::size_t reserved = boxBlock::verticalAlign + 1;
+            out.payload.push_back(textItem("border", four(boxBlock::borderLeft)));
+            out.payload.push_back(textItem("padding", four(boxBlock::paddingLeft)));
+            out.payload.push_back(DumpItem{"background", hex(background, 8), background});
+            out.payload.push_back(numberItem("valign", readU8(payload, boxBlock::verticalAlign)));
+            if (anyNonZero(payload + reserved, boxBlock::mask - reserved))
+                out.payload.push_back(
+                    textItem("reserved", hexBytes(payload + reserved, boxBlock::mask - reserved)));
+            out.payload.push_back(DumpItem{"mask", hex(mask, 3), mask});
             return out;
         }
     } else if (out.blockCode == blockCode::whiteSpace) {
         const std::uint32_t a = out.argument1;
-        out.payload.push_back(textItem("name", a == 25   ? "normal"
-                                               : a == 26 ? "pre"
-                                               : a == 27 ? "nowrap"
-                                                         : "unknown"));
+        out.payload.push_back(textItem("name", a == whiteSpaceCode::normal   ? "normal"
+                                               : a == whiteSpaceCode::pre    ? "pre"
+                                               : a == whiteSpaceCode::nowrap ? "nowrap"
+                                                                             : "unknown"));
     }
     if (payloadSize == 4 && out.blockCode != blockCode::display && out.blockCode != blockCode::whiteSpace &&
         out.blockCode != blockCode::contextual) {

@@ -155,7 +155,7 @@ class Span {
     }
     // A span of U is also one of const U.
     template <class U, class = std::enable_if_t<std::is_convertible_v<U (*)[], T (*)[]>>>
-    Span(const Span<U>& other) : data_(other.begin()), size_(other.size()) {}
+    Span(const Span<U>& other) : Span(other.begin(), other.size()) {}
 
     T* begin() const { return data_; }
     T* end() const { return data_ + size_; }

@@ -98,10 +98,8 @@ const ClassSelector* ModelFactory::createClassSelectorInPlace(std::string_view j
     return arena_.make<ClassSelector>(checked(joined), elementSize);
 }
 
-// Room for three selectors from the start: the common lists of one to three
-// never move.
 SelectorList* ModelFactory::createSelectorList() const {
-    return arena_.make<SelectorList>(arena_, 3);
+    return arena_.make<SelectorList>(arena_, kSelectorListRoom);
 }
 
 Span<const Selector* const> ModelFactory::exactCopy(const SelectorList& list, const Selector* last) const {

@@ -69,6 +69,9 @@ bool sameText(const Selector& first, const Selector& second);
 // A selector list being gathered in an arena; a rule or a contextual
 // selector takes its elements. Null entries are kept.
 using SelectorList = ArenaList<const Selector*>;
+// The room a selector list starts with: the common lists of one to three
+// never move.
+constexpr std::size_t kSelectorListRoom = 3;
 
 class SimpleSelector : public Selector {
   public:

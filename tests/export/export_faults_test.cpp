@@ -50,7 +50,7 @@ TEST(ExportFaults, EveryGlobalMemoryFailurePoint) {
             EXPECT_EQ(size, 8000u);
             continue;
         }
-        // The first call locks the document (1); the others are the output's (3).
+        // The first call locks the document (BadInput); the others are the output's (OutOfMemory).
         EXPECT_EQ(code, k == 0 ? 1 : 3) << "k " << k;
         EXPECT_EQ(out, nullptr) << "k " << k;
         EXPECT_EQ(size, 99u) << "k " << k;

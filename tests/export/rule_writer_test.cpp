@@ -176,7 +176,7 @@ TEST(RuleWriter, ForbiddenNameStopsBeforeAnyText) {
 
 // Each style's rule is made in an arena emptied after the style: one chunk
 // serves any number of styles, and memory running out inside a style
-// raises 3.
+// raises OutOfMemory.
 TEST(RuleWriter, RuleMemoryIsReusedPerStyleAndItsExhaustionRaisesOutOfMemory) {
     Bytes bytes;
     constexpr std::uint16_t kStyles = 2000;

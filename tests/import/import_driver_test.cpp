@@ -269,7 +269,7 @@ TEST(ImportDriver, Utf8AfterItsMarkIsParsedInTheAnsiCodePage) {
 }
 
 // Every GlobalAlloc, GlobalReAlloc and GlobalLock of an import made to fail
-// in turn: the result is 3, the cell 0, and no block survives.
+// in turn: the result is OutOfMemory, the cell 0, and no block survives.
 TEST(ImportDriver, EveryBlockAllocationFailureGivesOutOfMemoryAndLeavesNothing) {
     for (const std::string& css :
          {std::string("@import url(a.css);"), std::string("p { color: red }"), manyRules(400)}) {

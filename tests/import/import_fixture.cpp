@@ -2,40 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <istream>
+
 #include "hostformats/hostrecords.h"
 #include "import/record_conversion.h"
 #include "inspect/style_block_dump.h"
-#include "model/model_factory.h"
+#include "support/model_builders.h"
 
 namespace cssfilter::test {
 
 SheetBuilder& SheetBuilder::rule(const std::vector<std::string>& selectorTexts,
                                  const Declarations& declarations) {
-    const ModelFactory factory(sheet_.arena());
-    auto selectors = factory.createSelectorList();
-    for (const std::string& text : selectorTexts) {
-        std::vector<std::string> parts;
-        std::size_t start = 0;
-        for (std::size_t blank; (blank = text.find(' ', start)) != std::string::npos; start = blank + 1) {
-            parts.push_back(text.substr(start, blank - start));
-        }
-        parts.push_back(text.substr(start));
-        if (parts.size() == 1) {
-            selectors->append(factory.createSimpleSelector(text.c_str()));
-            continue;
-        }
-        auto leading = factory.createSelectorList();
-        for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-            leading->append(factory.createSimpleSelector(parts[i].c_str()));
-        }
-        const Selector* last = factory.createSimpleSelector(parts.back().c_str());
-        selectors->append(factory.createContextualSelector(leading, last));
-    }
-    auto list = factory.createDeclarationList();
-    for (const auto& [name, text] : declarations) {
-        list->append(factory.createDeclaration(lookupPropertyId(name), text.c_str()));
-    }
-    sheet_.addRule(factory.createRule(selectors, list));
+    std::vector<std::pair<PropertyId, const char*>> byId;
+    for (const auto& [name, text] : declarations) byId.emplace_back(lookupPropertyId(name), text.c_str());
+    sheet_.addRule(ruleOf(sheet_, selectorTexts, byId));
     return *this;
 }
 
@@ -98,6 +79,69 @@ void runRows(const std::vector<ConversionRow>& rows, bool withHeader) {
         for (const auto& [name, text] : rows[i].declarations) declarations += name + ": " + text + "; ";
         EXPECT_EQ(convertedDump(rows[i].declarations, withHeader), rows[i].expected)
             << "row " << i << ": " << declarations;
+    }
+}
+
+namespace {
+
+struct CaseFileRow {
+    ConversionRow row;
+    int line;
+};
+
+std::string trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// "name: value; name: value" as the declarations of one case.
+Declarations declarationsOf(const std::string& list) {
+    Declarations declarations;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find(';', start);
+        if (end == std::string::npos) end = list.size();
+        const std::string item = trimmed(list.substr(start, end - start));
+        const std::size_t colon = item.find(':');
+        if (!item.empty()) {
+            declarations.emplace_back(trimmed(item.substr(0, colon)),
+                                      colon == std::string::npos ? "" : trimmed(item.substr(colon + 1)));
+        }
+        start = end + 1;
+    }
+    return declarations;
+}
+
+std::vector<CaseFileRow> readCaseFile(std::istream& in) {
+    std::vector<CaseFileRow> rows;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        if (line.rfind("==", 0) == 0) {
+            rows.push_back({{declarationsOf(line.substr(2)), ""}, number});
+        } else if (!rows.empty()) {
+            rows.back().row.expected += line + "\n";
+        } else {
+            ADD_FAILURE() << "line " << number << ": a dump line before the first case";
+        }
+    }
+    return rows;
+}
+
+}  // namespace
+
+void runCaseFile(const std::string& name) {
+    const std::string path = std::string(IMPORT_CASES_DIR) + "/" + name;
+    std::ifstream in(path);
+    ASSERT_TRUE(in) << "cannot read " << path;
+    const std::vector<CaseFileRow> rows = readCaseFile(in);
+    ASSERT_FALSE(rows.empty()) << name << " holds no case";
+    for (const CaseFileRow& row : rows) {
+        const bool withHeader = row.row.expected.rfind('"', 0) == 0;
+        EXPECT_EQ(convertedDump(row.row.declarations, withHeader), row.row.expected)
+            << name << ":" << row.line;
     }
 }
 

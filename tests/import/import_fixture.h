@@ -61,4 +61,12 @@ struct ConversionRow {
 // names the row's index and its declarations.
 void runRows(const std::vector<ConversionRow>& rows, bool withHeader = false);
 
+// Conversion cases kept as text, in tests/import/cases: each case is a line
+// "== name: value; name: value" (the declarations of the style "s"; a bare
+// "==" gives none) followed by its expected dump, one field or block per
+// line, compared with the header line when the dump starts with it ("s"
+// kind ...). Blank lines and lines starting with "#" are comments. Checks
+// every case of the file `name`; a failure names the file and the case's line.
+void runCaseFile(const std::string& name);
+
 }  // namespace cssfilter::test

@@ -5,19 +5,12 @@
 #include <string>
 
 #include "model/model_factory.h"
+#include "support/model_builders.h"
 
 namespace cssfilter {
 namespace {
 
-// Declarations of these tests live here.
-Arena& testArena() {
-    static Arena arena;
-    return arena;
-}
-
-ModelFactory factory() {
-    return ModelFactory(testArena());
-}
+using test::factory;
 
 TEST(StripQuotes, RemovesOneEnclosingPair) {
     struct Case {

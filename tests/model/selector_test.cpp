@@ -5,19 +5,13 @@
 #include <vector>
 
 #include "model/model_factory.h"
+#include "support/model_builders.h"
 
 namespace cssfilter {
 namespace {
 
-// Selectors of these tests live here.
-Arena& testArena() {
-    static Arena arena;
-    return arena;
-}
-
-ModelFactory factory() {
-    return ModelFactory(testArena());
-}
+using test::factory;
+using test::testArena;
 
 const Selector* contextual(std::vector<const Selector*> leading, const Selector* last) {
     SelectorList* list = factory().createSelectorList();

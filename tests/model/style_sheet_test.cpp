@@ -7,35 +7,16 @@
 #include <vector>
 
 #include "model/model_factory.h"
+#include "support/model_builders.h"
 
 namespace cssfilter {
 namespace {
 
-// Builds a rule in the sheet's arena from selector texts ("ul li" becomes a
+// A rule in the sheet's arena from selector texts ("ul li" becomes a
 // contextual selector) and (property id, value) pairs.
 const CssRule* rule(StyleSheet& sheet, std::vector<std::string> selectorTexts,
                     std::vector<std::pair<PropertyId, const char*>> declarations) {
-    const ModelFactory factory(sheet.arena());
-    auto selectors = factory.createSelectorList();
-    for (const std::string& text : selectorTexts) {
-        std::vector<std::string> parts;
-        std::size_t start = 0;
-        for (std::size_t blank; (blank = text.find(' ', start)) != std::string::npos; start = blank + 1)
-            parts.push_back(text.substr(start, blank - start));
-        parts.push_back(text.substr(start));
-        if (parts.size() == 1) {
-            selectors->append(factory.createSimpleSelector(text.c_str()));
-            continue;
-        }
-        auto leading = factory.createSelectorList();
-        for (std::size_t i = 0; i + 1 < parts.size(); ++i)
-            leading->append(factory.createSimpleSelector(parts[i].c_str()));
-        const Selector* last = factory.createSimpleSelector(parts.back().c_str());
-        selectors->append(factory.createContextualSelector(leading, last));
-    }
-    auto list = factory.createDeclarationList();
-    for (auto& [id, text] : declarations) list->append(factory.createDeclaration(id, text));
-    return factory.createRule(selectors, list);
+    return test::ruleOf(sheet, selectorTexts, declarations);
 }
 
 TEST(Cascade, LastDeclarationWinsWithinAndAcrossRules) {

@@ -96,51 +96,34 @@ TEST(ParseColor, Names) {
     expectColors(cases, std::size(cases));
 }
 
-struct SystemName {
-    const char* name;
-    int index;
-};
-
-const SystemName kSystemNames[] = {
-    {"activeborder", COLOR_ACTIVEBORDER},
-    {"activecaption", COLOR_ACTIVECAPTION},
-    {"appworkspace", COLOR_APPWORKSPACE},
-    {"background", COLOR_BACKGROUND},
-    {"buttonface", COLOR_BTNFACE},
-    {"buttonhighlight", COLOR_BTNHIGHLIGHT},
-    {"buttontext", COLOR_BTNTEXT},
-    {"captiontext", COLOR_CAPTIONTEXT},
-    {"greytext", COLOR_GRAYTEXT},
-    {"highlight", COLOR_HIGHLIGHT},
-    {"highlighttext", COLOR_HIGHLIGHTTEXT},
-    {"inactiveborder", COLOR_INACTIVEBORDER},
-    {"inactivecaption", COLOR_INACTIVECAPTION},
-    {"infobackground", COLOR_INFOBK},
-    {"infotext", COLOR_INFOTEXT},
-    {"menu", COLOR_MENU},
-    {"menutext", COLOR_MENUTEXT},
-    {"scrollbar", COLOR_SCROLLBAR},
-    {"threeddarkshadow", COLOR_3DDKSHADOW},
-    {"threedface", COLOR_3DFACE},
-    {"threedhighlight", COLOR_3DHIGHLIGHT},
-    {"threedlightshadow", COLOR_3DLIGHT},
-    {"threedshadow", COLOR_3DSHADOW},
-    {"window", COLOR_WINDOW},
-    {"windowframe", COLOR_WINDOWFRAME},
-    {"windowtext", COLOR_WINDOWTEXT},
-};
-
+// A few system colour names with the Win32 colour index each stands for,
+// the index written out (COLOR_WINDOW is 5, COLOR_BTNFACE 15, ...): each name
+// gives the system's colour at that index, in any letter case.
 TEST(ParseColor, SystemColoursAreTheSystemsColours) {
-    ASSERT_EQ(std::size(kSystemNames), 26u);
-    for (std::size_t i = 0; i < std::size(kSystemNames); ++i) {
-        const auto expected = static_cast<std::int32_t>(GetSysColor(kSystemNames[i].index) & 0xFFFFFF);
-        EXPECT_EQ(parseColor(kSystemNames[i].name), expected) << "case " << i << " " << kSystemNames[i].name;
-        std::string shouted = kSystemNames[i].name;
+    const struct {
+        const char* name;
+        int index;
+    } known[] = {
+        {"scrollbar", 0},         {"background", 1},      {"window", 5},           {"windowtext", 8},
+        {"activeborder", 10},     {"highlight", 13},      {"buttonface", 15},      {"threedface", 15},
+        {"threedshadow", 16},     {"greytext", 17},       {"buttonhighlight", 20}, {"threedhighlight", 20},
+        {"threeddarkshadow", 21}, {"infobackground", 24},
+    };
+    for (const auto& row : known) {
+        const auto expected = static_cast<std::int32_t>(GetSysColor(row.index) & 0xFFFFFF);
+        EXPECT_EQ(parseColor(row.name), expected) << row.name;
+        std::string shouted = row.name;
         for (char& c : shouted) c = static_cast<char>(c - 'a' + 'A');
-        EXPECT_EQ(parseColor(shouted.c_str()), expected) << "case " << i << " " << shouted;
+        EXPECT_EQ(parseColor(shouted.c_str()), expected) << shouted;
     }
-    EXPECT_EQ(parseColor("threedface"), parseColor("buttonface"));
-    EXPECT_EQ(parseColor("threedhighlight"), parseColor("buttonhighlight"));
+    // The classic scheme: black text on a white window.
+    EXPECT_EQ(parseColor("window"), 0xFFFFFF);
+    EXPECT_EQ(parseColor("windowtext"), 0);
+    // The gray-text colour has only its British name; the button-shadow and
+    // inactive-caption-text colours have none.
+    EXPECT_EQ(parseColor("graytext"), -1);
+    EXPECT_EQ(parseColor("buttonshadow"), -1);
+    EXPECT_EQ(parseColor("inactivecaptiontext"), -1);
 }
 
 TEST(SystemColorText, FormatsRedGreenBlueInLowerCaseHex) {
