@@ -127,15 +127,9 @@ const std::uint8_t* importedRecord(const std::vector<std::uint8_t>& block, const
     return nullptr;
 }
 
-}  // namespace
-
-int runRoundtrip(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: cssfilter roundtrip FILE\n");
-        return exitUsage;
-    }
+int roundtripOne(const std::string& path, const FilterCalls& calls) {
     std::vector<char> bytes;
-    if (!readWholeFile(argv[1], bytes)) return exitIo;
+    if (!readFileOrReport(path, bytes)) return exitIo;
     const MovableBlock documentBlock = MovableBlock::copyOf(bytes);
     HGLOBAL document = documentBlock.handle();
     if (document == nullptr) {
@@ -145,10 +139,10 @@ int runRoundtrip(int argc, char** argv) {
 
     HGLOBAL textHandle = nullptr;
     DWORD size = 0;
-    const int exported = VN_Ex_Export(document, INVALID_HANDLE_VALUE, &textHandle, nullptr, &size);
+    const int exported = calls.exExport(document, INVALID_HANDLE_VALUE, &textHandle, nullptr, &size);
     if (exported != 0) {
         std::printf("export failed\n");
-        printResult(exported);
+        reportResult(path, exported);
         return exitFilterError;
     }
     std::vector<char> css(size + 1);
@@ -159,11 +153,11 @@ int runRoundtrip(int argc, char** argv) {
 
     HGLOBAL styles = nullptr;
     std::fflush(stdout);
-    const int imported = VN_Ex_Import(0, 0, css.data(), &styles, 0, 0);
+    const int imported = calls.exImport(0, 0, css.data(), &styles, 0, 0);
     std::fflush(stdout);
     if (imported != 0) {
         std::printf("import of the exported CSS failed\n");
-        printResult(imported);
+        reportResult(path, imported);
         return exitFilterError;
     }
     std::vector<std::uint8_t> block(GlobalSize(styles));
@@ -183,7 +177,7 @@ int runRoundtrip(int argc, char** argv) {
         GlobalFree(again);
     } catch (const FilterFailure& failure) {
         std::printf("the document's style table cannot be read\n");
-        printResult(static_cast<int>(failure.code()));
+        reportResult(path, static_cast<int>(failure.code()));
         return exitFilterError;
     }
     const DecodedStyleBlock decoded = decodeStyleBlock(block.data(), block.size());
@@ -208,6 +202,13 @@ int runRoundtrip(int argc, char** argv) {
     std::printf("\n%d styles, %d carried fields (zero ones not listed), %d differ\n", styleCount, fieldCount,
                 differing);
     return differing == 0 ? exitOk : exitFilterError;
+}
+
+}  // namespace
+
+int runRoundtrip(const RoundtripOptions& options, const FilterLibrary& filter) {
+    return forEachFile(options.files,
+                       [&](const std::string& path) { return roundtripOne(path, filter.calls()); });
 }
 
 }  // namespace cssfilter::tool
