@@ -11,9 +11,11 @@ namespace {
 constexpr Cause kCauses[] = {
     {"child-combinator", "a child combinator '>' (its bytes skipped: read as a descendant selector)",
      "a blank between elements: the dialect knows only descendant selectors"},
-    {"sibling-combinator", "a sibling combinator '+' or '~' (its bytes skipped: read as a descendant selector)",
+    {"sibling-combinator",
+     "a sibling combinator '+' or '~' (its bytes skipped: read as a descendant selector)",
      "a blank between elements: the dialect knows only descendant selectors"},
-    {"pseudo-class", "a pseudo-class the dialect does not know (its ':' skipped: read as a descendant element)",
+    {"pseudo-class",
+     "a pseudo-class the dialect does not know (its ':' skipped: read as a descendant element)",
      ":link, :visited, :active, :first-line or :first-letter"},
     {"pseudo-element", "a pseudo-element written with '::' (one ':' skipped)",
      ":first-line, :first-letter or :before, with one colon"},
@@ -42,7 +44,8 @@ constexpr Cause kCauses[] = {
     {"shorthand-value", "a value the shorthand does not take",
      "the shorthand's own value forms: lengths or percentages (margin, padding, border-width), "
      "a size and a family (font)"},
-    {"value-syntax", "a value the dialect cannot read", "keywords, numbers with units, colours, strings or url()"},
+    {"value-syntax", "a value the dialect cannot read",
+     "keywords, numbers with units, colours, strings or url()"},
     {"unitless-number", "a number without a unit: the declaration keeps no text",
      "a number with a unit (1.5em, not 1.5), or a keyword"},
     {"declaration-syntax", "a declaration the dialect cannot read", "name: value; or the rule's closing '}'"},
@@ -50,7 +53,8 @@ constexpr Cause kCauses[] = {
     {"media-rule", "@media (the at-rule and the rules inside it skipped)", "rules outside any @media"},
     {"keyframes-rule", "@keyframes (skipped)", "no animations: the dialect has no @keyframes"},
     {"font-face-rule", "@font-face (skipped)", "@import or @fontdef"},
-    {"supports-rule", "@supports (the at-rule and the rules inside it skipped)", "rules outside any @supports"},
+    {"supports-rule", "@supports (the at-rule and the rules inside it skipped)",
+     "rules outside any @supports"},
     {"charset-rule", "@charset (skipped)", "no @charset: the byte-order mark gives the encoding"},
     {"other-at-rule", "an at-rule the dialect does not know (skipped)", "@import or @fontdef"},
     {"skipped-bytes", "bytes no token takes (skipped)", "CSS the dialect reads"},
@@ -75,6 +79,8 @@ constexpr CauseRule kRules[] = {
     {FindingKind::droppedRule, Region::selector, ".", "", ".", "compound-selector"},
     {FindingKind::droppedRule, Region::selector, ".", "", "#", "compound-selector"},
     {FindingKind::droppedRule, Region::selector, "#", "", "", "compound-selector"},
+    {FindingKind::droppedRule, Region::selector, "\"", "", "[", "attribute-selector"},
+    {FindingKind::droppedRule, Region::selector, "'", "", "[", "attribute-selector"},
     {FindingKind::droppedRule, Region::selector, "*", "", "", "universal-selector"},
     {FindingKind::droppedRule, Region::selector, "", "", "*", "universal-selector"},
     {FindingKind::droppedRule, Region::selector, "", "", "", "selector-syntax"},
@@ -162,7 +168,8 @@ const Cause& causeNamed(const char* key) {
 
 }  // namespace
 
-const Cause& classifyFinding(FindingKind kind, Region region, std::string_view token, std::string_view before) {
+const Cause& classifyFinding(FindingKind kind, Region region, std::string_view token,
+                             std::string_view before) {
     // A rule the end of the text cut off: no token at its error.
     if (kind == FindingKind::droppedRule && token.empty()) return causeNamed("unclosed");
     for (const CauseRule& rule : kRules) {

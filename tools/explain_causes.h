@@ -31,7 +31,8 @@ struct Cause {
 // found (or the skipped bytes, the at-rule, the property name); `before` the
 // text of the same selector or declaration before it (for a dropped rule in
 // a declaration: from its property name on).
-const Cause& classifyFinding(FindingKind kind, Region region, std::string_view token, std::string_view before);
+const Cause& classifyFinding(FindingKind kind, Region region, std::string_view token,
+                             std::string_view before);
 
 // Every cause, in the order the report explains them.
 const Cause* causesBegin();

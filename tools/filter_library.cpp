@@ -46,7 +46,8 @@ std::string FilterLibrary::description() const {
 std::string checkDllImage(const std::vector<char>& image, unsigned machine) {
     // The DOS header's "MZ" and the offset of the PE signature at 0x3C; then
     // "PE\0\0", the machine (u16), and the characteristics (u16) at 22.
-    if (image.size() < 0x40 || image[0] != 'M' || image[1] != 'Z') return "is not a DLL (no executable header)";
+    if (image.size() < 0x40 || image[0] != 'M' || image[1] != 'Z')
+        return "is not a DLL (no executable header)";
     const std::uint32_t pe = readLittle(image, 0x3C, 4);
     if (pe > image.size() || image.size() - pe < 24 || readLittle(image, pe, 4) != 0x00004550) {
         return "is not a DLL (no PE header)";
@@ -55,7 +56,8 @@ std::string checkDllImage(const std::vector<char>& image, unsigned machine) {
     if (found != machine) {
         const char* foundName = machineName(found);
         return std::string("is a ") + (foundName != nullptr ? foundName : "foreign-machine") +
-               " DLL; this cssfilter.exe is " + machineName(machine) + " and loads only DLLs of its own machine";
+               " DLL; this cssfilter.exe is " + machineName(machine) +
+               " and loads only DLLs of its own machine";
     }
     constexpr unsigned kImageFileDll = 0x2000;
     if ((readLittle(image, pe + 22, 2) & kImageFileDll) == 0) return "is a program, not a DLL";

@@ -33,6 +33,10 @@ std::string reasonFromErrno(int error, const char* otherwise) {
     }
 }
 
+std::string outputReasonFromErrno(int error) {
+    return error == ENOENT ? "its folder does not exist" : reasonFromErrno(error, "cannot be created");
+}
+
 std::string outputPathProblem(const std::string& path) {
     std::error_code error;
     if (std::filesystem::is_directory(std::filesystem::u8path(path), error)) return "is a directory";
@@ -80,9 +84,7 @@ std::string writeWholeFile(const std::string& path, const void* bytes, std::size
     errno = 0;
     File file(std::fopen(path.c_str(), "wb"));
     if (!file) {
-        const int openError = errno;
-        return openError == ENOENT ? "its folder does not exist"
-                                   : reasonFromErrno(openError, "cannot be created");
+        return outputReasonFromErrno(errno);
     }
     errno = 0;
     const bool written = std::fwrite(bytes, 1, size, file.get()) == size;

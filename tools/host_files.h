@@ -31,9 +31,16 @@ bool writeFileOrReport(const std::string& path, const void* bytes, std::size_t s
 // Why fopen, open or a transfer failed, from errno: "not found",
 // "permission denied", "is a directory", or `otherwise` with the system's text.
 std::string reasonFromErrno(int error, const char* otherwise);
+// The same for creating an output file: a missing folder is "its folder does
+// not exist".
+std::string outputReasonFromErrno(int error);
 // Why `path` cannot be an output file before it is opened (a directory), or
 // the empty string.
 std::string outputPathProblem(const std::string& path);
+
+// Makes standard output pass bytes unchanged (Windows: binary mode, so
+// exported CSS keeps its line ends).
+void useBinaryStandardOutput();
 
 // A file opened for writing (created or truncated) as a HANDLE, for the
 // export's file mode; closed when it goes out of scope.

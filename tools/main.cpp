@@ -8,6 +8,7 @@
 #include <new>
 
 #include "commands.h"
+#include "host_files.h"
 #include "inspect/filter_error_name.h"
 
 namespace cssfilter::tool {
@@ -96,6 +97,7 @@ int printVersion(const FilterLibrary& filter) {
 }
 
 int run(int argc, char** argv) {
+    useBinaryStandardOutput();
     CLI::App app(
         "cssfilter: runs the filter's exports on files the way a host does, and prints what comes back",
         "cssfilter");

@@ -19,6 +19,8 @@ std::unique_ptr<FilterLibrary> FilterLibrary::load(const std::string&, std::stri
 
 FilterLibrary::~FilterLibrary() = default;
 
+void useBinaryStandardOutput() {}
+
 bool FilterLibrary::loadsDlls() {
     return false;
 }
@@ -27,7 +29,7 @@ OutputHandle OutputHandle::create(const std::string& path, std::string& problem)
     problem = outputPathProblem(path);
     if (!problem.empty()) return OutputHandle(INVALID_HANDLE_VALUE);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) problem = reasonFromErrno(errno, "cannot be created");
+    if (fd < 0) problem = outputReasonFromErrno(errno);
     return OutputHandle(fileHandleFromDescriptor(fd));
 }
 

@@ -2,6 +2,10 @@
 // with LoadLibrary, checks it, resolves its exports by ordinal and reads its
 // version resource; an output file handle for the export's file mode comes
 // from CreateFile.
+#include "platform/win32.h"
+// winver.h needs the types of windows.h, which platform/win32.h includes.
+#include <fcntl.h>
+#include <io.h>
 #include <winver.h>
 
 #include <algorithm>
@@ -9,7 +13,6 @@
 
 #include "filter_library.h"
 #include "host_files.h"
-#include "platform/win32.h"
 
 namespace cssfilter::tool {
 
@@ -28,12 +31,13 @@ std::string fileVersion(const std::string& path) {
     if (!GetFileVersionInfoA(path.c_str(), 0, size, data.data())) return {};
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT fixedSize = 0;
-    if (!VerQueryValueA(data.data(), "\\", reinterpret_cast<void**>(&fixed), &fixedSize) || fixed == nullptr ||
-        fixedSize < sizeof *fixed) {
+    if (!VerQueryValueA(data.data(), "\\", reinterpret_cast<void**>(&fixed), &fixedSize) ||
+        fixed == nullptr || fixedSize < sizeof *fixed) {
         return {};
     }
     char text[64];
-    std::snprintf(text, sizeof text, "%lu.%lu.%lu.%lu", static_cast<unsigned long>(HIWORD(fixed->dwFileVersionMS)),
+    std::snprintf(text, sizeof text, "%lu.%lu.%lu.%lu",
+                  static_cast<unsigned long>(HIWORD(fixed->dwFileVersionMS)),
                   static_cast<unsigned long>(LOWORD(fixed->dwFileVersionMS)),
                   static_cast<unsigned long>(HIWORD(fixed->dwFileVersionLS)),
                   static_cast<unsigned long>(LOWORD(fixed->dwFileVersionLS)));
@@ -42,7 +46,8 @@ std::string fileVersion(const std::string& path) {
 
 template <typename Function>
 void resolve(HMODULE module, int ordinal, Function& function) {
-    function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(ordinal))));
+    function = reinterpret_cast<Function>(
+        reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(ordinal))));
 }
 
 }  // namespace
@@ -66,16 +71,16 @@ std::unique_ptr<FilterLibrary> FilterLibrary::load(const std::string& path, std:
     resolve(module, 5, calls.exImport);
     resolve(module, 6, calls.exExport);
     resolve(module, 7, calls.getFilterInfo);
-    const void* const byOrdinal[] = {reinterpret_cast<const void*>(calls.import),
-                                     reinterpret_cast<const void*>(calls.exportDocument),
-                                     reinterpret_cast<const void*>(calls.exImport),
-                                     reinterpret_cast<const void*>(calls.exExport),
-                                     reinterpret_cast<const void*>(calls.getFilterInfo)};
+    const void* const byOrdinal[] = {
+        reinterpret_cast<const void*>(calls.import), reinterpret_cast<const void*>(calls.exportDocument),
+        reinterpret_cast<const void*>(calls.exImport), reinterpret_cast<const void*>(calls.exExport),
+        reinterpret_cast<const void*>(calls.getFilterInfo)};
     for (std::size_t i = 0; i < 5; ++i) {
         const ExportOrdinal& expected = kExportOrdinals[i];
         const auto named = reinterpret_cast<const void*>(GetProcAddress(module, expected.name));
         if (byOrdinal[i] == nullptr) {
-            problem = "has no export with ordinal " + std::to_string(expected.ordinal) + " (" + expected.name + ")";
+            problem =
+                "has no export with ordinal " + std::to_string(expected.ordinal) + " (" + expected.name + ")";
         } else if (named != byOrdinal[i]) {
             problem = "exports ordinal " + std::to_string(expected.ordinal) + " under another name than " +
                       expected.name;
@@ -92,6 +97,11 @@ FilterLibrary::~FilterLibrary() {
     if (module_ != nullptr) FreeLibrary(module_);
 }
 
+void useBinaryStandardOutput() {
+    std::fflush(stdout);
+    _setmode(_fileno(stdout), _O_BINARY);
+}
+
 bool FilterLibrary::loadsDlls() {
     return true;
 }
@@ -99,11 +109,11 @@ bool FilterLibrary::loadsDlls() {
 OutputHandle OutputHandle::create(const std::string& path, std::string& problem) {
     problem = outputPathProblem(path);
     if (!problem.empty()) return OutputHandle(INVALID_HANDLE_VALUE);
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                    nullptr);
+    const HANDLE file =
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        problem = error == ERROR_PATH_NOT_FOUND   ? "its folder does not exist"
+        problem = error == ERROR_PATH_NOT_FOUND  ? "its folder does not exist"
                   : error == ERROR_ACCESS_DENIED ? "permission denied"
                                                  : "cannot be created (error " + std::to_string(error) + ")";
     }
