@@ -42,6 +42,9 @@ CLI::App* command(CLI::App& app, const char* name, const char* summary) {
 }
 
 void defineCommands(CLI::App& app, Options& o) {
+    // Options start with '-' on every system: "/work/a.css" is a file, also
+    // for cssfilter.exe under Wine (set first: commands inherit it).
+    app.allow_windows_style_options(false);
     app.add_option("--dll", o.dll,
                    "run every filter call through this cssfilter.dll, loaded and resolved by ordinal "
                    "(Windows builds)")

@@ -13,8 +13,8 @@ namespace cssfilter {
 struct FilterCalls {
     std::int16_t(WINAPI* import)(UINT_PTR argument1, UINT_PTR argument2, UINT_PTR argument3);
     std::int16_t(WINAPI* exportDocument)(HGLOBAL documentHandle, HANDLE outputFile, HGLOBAL* outputHandleOut);
-    std::int16_t(WINAPI* exImport)(UINT_PTR argument1, UINT_PTR argument2, LPCVOID inputText, HGLOBAL* stylesOut,
-                                   UINT_PTR argument5, UINT_PTR argument6);
+    std::int16_t(WINAPI* exImport)(UINT_PTR argument1, UINT_PTR argument2, LPCVOID inputText,
+                                   HGLOBAL* stylesOut, UINT_PTR argument5, UINT_PTR argument6);
     std::int16_t(WINAPI* exExport)(HGLOBAL documentHandle, HANDLE outputFile, HGLOBAL* outputHandleOut,
                                    LPVOID hostInfo, DWORD* sizeOut);
     void(WINAPI* getFilterInfo)(LPVOID filterInfo);

@@ -53,7 +53,8 @@ class Validator {
             for (const Json& item : schema["enum"]) listed = listed || item == value;
             if (!listed) fail(where, value.dump() + " is not one of " + schema["enum"].dump());
         }
-        if (schema.contains("minimum") && value.is_number() && value.get<double>() < schema["minimum"].get<double>()) {
+        if (schema.contains("minimum") && value.is_number() &&
+            value.get<double>() < schema["minimum"].get<double>()) {
             fail(where, value.dump() + " is below " + schema["minimum"].dump());
         }
         if (value.is_object()) validateObject(value, schema, where);
@@ -87,7 +88,8 @@ class Validator {
     }
 
     void fail(const std::string& where, const std::string& what) {
-        if (++failures_ <= 20) std::fprintf(stderr, "%s: %s\n", where.empty() ? "/" : where.c_str(), what.c_str());
+        if (++failures_ <= 20)
+            std::fprintf(stderr, "%s: %s\n", where.empty() ? "/" : where.c_str(), what.c_str());
     }
 
     const Json& root_;
