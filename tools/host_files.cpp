@@ -39,7 +39,7 @@ std::string outputReasonFromErrno(int error) {
 
 std::string outputPathProblem(const std::string& path) {
     std::error_code error;
-    if (std::filesystem::is_directory(std::filesystem::u8path(path), error)) return "is a directory";
+    if (std::filesystem::is_directory(std::filesystem::path(path), error)) return "is a directory";
     return {};
 }
 
@@ -47,11 +47,11 @@ std::string readWholeFile(const std::string& path, std::vector<char>& bytes, std
     bytes.clear();
     namespace fs = std::filesystem;
     std::error_code error;
-    const fs::file_status status = fs::status(fs::u8path(path), error);
+    const fs::file_status status = fs::status(fs::path(path), error);
     if (status.type() == fs::file_type::not_found) return "not found";
     if (status.type() == fs::file_type::directory) return "is a directory";
     if (!error && status.type() == fs::file_type::regular) {
-        const std::uintmax_t size = fs::file_size(fs::u8path(path), error);
+        const std::uintmax_t size = fs::file_size(fs::path(path), error);
         if (!error && size > limit) {
             return "too large (" + std::to_string(size) + " bytes; at most " + std::to_string(limit) +
                    " are read)";
