@@ -1,3 +1,7 @@
+// cssfilter roundtrip FILE.css: the host-like round trip of a style sheet
+// (inspect/host_roundtrip.h) through the exports, its report printed; exit
+// code 1 only when a call of the filter failed.
+//
 // cssfilter roundtrip FILE: a host document exported to CSS, that CSS
 // imported again, and for every exported style the fields both directions
 // carry compared between the document's record and the imported one.
@@ -13,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands.h"
@@ -23,6 +28,8 @@
 #include "host_files.h"
 #include "hostformats/filter_error.h"
 #include "hostformats/hostrecords.h"
+#include "inspect/filter_calls.h"
+#include "inspect/host_roundtrip.h"
 #include "inspect/style_block_dump.h"
 #include "platform/win32.h"
 
@@ -127,9 +134,28 @@ const std::uint8_t* importedRecord(const std::vector<std::uint8_t>& block, const
     return nullptr;
 }
 
+// A name ending in ".css", in any case.
+bool isStyleSheetName(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string ending = path.substr(path.size() - 4);
+    for (char& c : ending) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return ending == ".css";
+}
+
+int sheetRoundtrip(const std::string& path, const std::vector<char>& text, const FilterCalls& filter) {
+    const RoundTripReport report = roundTripCss(filter, std::string_view(text.data(), text.size()));
+    std::fputs(printRoundTrip(report).c_str(), stdout);
+    if (!report.failedStep.empty()) {
+        if (report.failedCode >= 0) reportResult(path, report.failedCode);
+        return exitFilterError;
+    }
+    return exitOk;  // differences are the report, not a failure: most sheets lose something
+}
+
 int roundtripOne(const std::string& path, const FilterCalls& calls) {
     std::vector<char> bytes;
     if (!readFileOrReport(path, bytes)) return exitIo;
+    if (isStyleSheetName(path)) return sheetRoundtrip(path, bytes, calls);
     const MovableBlock documentBlock = MovableBlock::copyOf(bytes);
     HGLOBAL document = documentBlock.handle();
     if (document == nullptr) {

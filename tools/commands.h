@@ -38,6 +38,10 @@ struct MakeDocOptions {
     std::string description;
     std::string output;
 };
+struct CssToDocOptions {
+    std::string css;
+    std::string output;
+};
 struct RoundtripOptions {
     std::vector<std::string> files;
 };
@@ -47,6 +51,7 @@ int runExport(const ExportOptions& options, const FilterLibrary& filter);
 int runImport(const ImportOptions& options, const FilterLibrary& filter);
 int runShow(const ShowOptions& options);
 int runMakeDoc(const MakeDocOptions& options);
+int runCssToDoc(const CssToDocOptions& options, const FilterLibrary& filter);
 int runRoundtrip(const RoundtripOptions& options, const FilterLibrary& filter);
 
 // "PATH: result: Name (code)" on standard error; returns the command's exit

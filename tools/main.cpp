@@ -32,6 +32,7 @@ struct Options {
     ImportOptions import;
     ShowOptions show;
     MakeDocOptions makeDoc;
+    CssToDocOptions cssToDoc;
     RoundtripOptions roundtrip;
 };
 
@@ -88,9 +89,17 @@ void defineCommands(CLI::App& app, Options& o) {
     makeDoc->add_option("JSON", o.makeDoc.description, "the description")->required();
     makeDoc->add_option("OUT", o.makeDoc.output, "the document file to write")->required();
 
+    CLI::App* cssToDoc = command(
+        app, "css-to-doc", "import a style sheet and lay its records into a host document as a host would");
+    cssToDoc->add_option("FILE.css", o.cssToDoc.css, "the style sheet")->required();
+    cssToDoc->add_option("OUT", o.cssToDoc.output, "the document file to write")->required();
+
     CLI::App* roundtrip =
-        command(app, "roundtrip", "export host documents, import their CSS, compare what both carry");
-    roundtrip->add_option("FILE", o.roundtrip.files, "host document files")->required();
+        command(app, "roundtrip",
+                "export host documents, import their CSS, compare what both carry; for FILE.css "
+                "the host-like round trip of a style sheet and what it loses");
+    roundtrip->add_option("FILE", o.roundtrip.files, "host document files or style sheets (.css)")
+        ->required();
 }
 
 int printVersion(const FilterLibrary& filter) {
@@ -132,6 +141,7 @@ int run(int argc, char** argv) {
     if (parsed("import")) return runImport(o.import, *filter);
     if (parsed("show")) return runShow(o.show);
     if (parsed("make-doc")) return runMakeDoc(o.makeDoc);
+    if (parsed("css-to-doc")) return runCssToDoc(o.cssToDoc, *filter);
     if (parsed("roundtrip")) return runRoundtrip(o.roundtrip, *filter);
     std::fputs(app.help().c_str(), stderr);
     return exitUsage;

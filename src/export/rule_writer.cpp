@@ -44,6 +44,24 @@ bool isForbidden(char c) {
     }
 }
 
+// The scanner's name characters without its escapes (whose backslash is
+// forbidden): letters, digits, "_", "-" and every byte from 0x80.
+bool isNameCharacter(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
+           byte == '_' || byte == '-' || byte >= 0x80;
+}
+
+// "#" and one or more name characters: the name the import gives a style
+// made from an id selector, which reads back as that selector.
+bool isIdName(const std::string& text) {
+    if (text.size() < 2 || text[0] != '#') return false;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        if (!isNameCharacter(text[i])) return false;
+    }
+    return true;
+}
+
 bool isHighSurrogate(WCHAR unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
 }
@@ -86,7 +104,8 @@ std::optional<std::string> selectorFromName(const StyleRecordView& record) {
     std::string text = toAnsi(units, length);
     if (text.size() > kMaxSelectorBytes) text = cutToCharacters(units, length, kMaxSelectorBytes);
     // Only what is printed is checked: a character beyond the cut never
-    // reaches the CSS.
+    // reaches the CSS. An id name holds no space and nothing else forbidden.
+    if (isIdName(text)) return text;
     for (char& c : text) {
         if (isForbidden(c)) raise(FilterError::BadStyleName);
         if (c == ' ') c = '_';

@@ -22,28 +22,48 @@ constexpr std::size_t kMaxSelectorBytes = 99;
 // returns its ANSI form with every space replaced by "_", cut to 99 bytes.
 // Returns nullopt for a name that is empty up to its NUL (the record is
 // skipped). Raises 11 when the conversion fails or the cut text holds one of
-// # { } / @ \ (a character beyond the cut is not seen), and 1 when the name
-// lies outside the document.
+// # { } / @ \ (a character beyond the cut is not seen), except a text of "#"
+// and one or more name characters (letters, digits, "_", "-", bytes from
+// 0x80), an id selector kept unchanged; and 1 when the name lies outside the
+// document.
 std::optional<std::string> selectorFromName(const StyleRecordView& record);
 
 // The patterns the rules are printed with: the selector line's opening,
-// and a declaration (font-family's value between single quotes).
+// and a declaration (font-family's value between quotes).
 constexpr FormatPattern kRuleOpening{" %s {"};
 constexpr FormatPattern kDeclaration{"%s: %s;"};
 constexpr FormatPattern kQuotedDeclaration{"%s: '%s';"};
+constexpr FormatPattern kDoubleQuotedDeclaration{"%s: \"%s\";"};
 
-// Appends what formatText(pattern, property, value) prints for the two
+// How a declaration's value is printed: bare, or between single or double quotes.
+enum class ValueQuote { none, single, double_ };
+
+// The quotes of a font-family value: double ones for a value that holds a
+// single quote and no double one (it reads back as a string), single ones
+// for every other value.
+inline ValueQuote familyQuote(const char* value) {
+    if (value == nullptr) return ValueQuote::single;
+    return std::strchr(value, '\'') != nullptr && std::strchr(value, '"') == nullptr ? ValueQuote::double_
+                                                                                     : ValueQuote::single;
+}
+
+// Appends what formatText(pattern, property, value) prints for the three
 // declaration patterns, assembled directly when it fits in the formatter's
 // 1,023 characters (every declaration the conversion makes does); a longer
 // one goes through the formatter, which cuts it as wsprintfA does.
 template <class Out>
-void printDeclaration(Out& out, const char* property, const char* value, bool quoted) {
+void printDeclaration(Out& out, const char* property, const char* value, ValueQuote quote) {
     if (value == nullptr) value = "(null)";  // as %s prints it
+    const bool quoted = quote != ValueQuote::none;
+    const char mark = quote == ValueQuote::double_ ? '"' : '\'';
     const std::size_t propertyLength = std::strlen(property);
     const std::size_t valueLength = std::strlen(value);
     const std::size_t length = propertyLength + valueLength + (quoted ? 5 : 3);
     if (length >= kFormatLimit) {
-        out.appendFormat(quoted ? kQuotedDeclaration : kDeclaration, property, value);
+        out.appendFormat(!quoted                        ? kDeclaration
+                         : quote == ValueQuote::double_ ? kDoubleQuotedDeclaration
+                                                        : kQuotedDeclaration,
+                         property, value);
         return;
     }
     char text[kFormatLimit];
@@ -52,10 +72,10 @@ void printDeclaration(Out& out, const char* property, const char* value, bool qu
     at += propertyLength;
     *at++ = ':';
     *at++ = ' ';
-    if (quoted) *at++ = '\'';
+    if (quoted) *at++ = mark;
     std::memcpy(at, value, valueLength);
     at += valueLength;
-    if (quoted) *at++ = '\'';
+    if (quoted) *at++ = mark;
     *at = ';';
     out.append(text, length);
 }
@@ -78,8 +98,9 @@ void printOpening(Out& out, std::string_view selector) {
 
 // Prints one rule into `out` (an OutputSink or StagedRules): " selector {"
 // with the rule's first selector, then each declaration as "name: value;"
-// ("name: 'value';" for font-family), then "}" CR LF, and tells `out` that
-// the rule is finished (the sink may flush then). Raises the sink's codes.
+// (font-family's value between the quotes familyQuote gives), then "}" CR
+// LF, and tells `out` that the rule is finished (the sink may flush then).
+// Raises the sink's codes.
 template <class Out>
 void printRule(const CssRule& rule, Out& out) {
     const Selector* first = rule.selectors().empty() ? nullptr : rule.selectors()[0];
@@ -93,8 +114,10 @@ void printRule(const CssRule& rule, Out& out) {
     for (const Declaration* declaration : rule.declarations()) {
         if (declaration == nullptr) continue;
         const char* property = propertyNameOf(declaration->propertyId());
-        printDeclaration(out, property == nullptr ? "" : property, declaration->valueCString(),
-                         declaration->propertyId() == prop::fontFamily);
+        const char* value = declaration->valueCString();
+        printDeclaration(
+            out, property == nullptr ? "" : property, value,
+            declaration->propertyId() == prop::fontFamily ? familyQuote(value) : ValueQuote::none);
     }
     out.append("}\r\n", 3);
     out.ruleFinished();

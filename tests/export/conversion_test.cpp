@@ -111,8 +111,10 @@ TEST(ConversionRows, EachRow) {
         {"row 14", [](auto& r) { r.charMask(0x001).faceName("Arial"); }, "font-family: 'Arial';"},
         {"row 14 empty face", [](auto& r) { r.charMask(0x001); }, ""},
         {"row 14 quotes stripped", [](auto& r) { r.charMask(0x001).faceName("'Q'"); }, "font-family: 'Q';"},
-        {"row 14 inner quote kept", [](auto& r) { r.charMask(0x001).faceName("O'Neil"); },
-         "font-family: 'O'Neil';"},
+        {"row 14 inner single quote: double quotes", [](auto& r) { r.charMask(0x001).faceName("O'Neil"); },
+         "font-family: \"O'Neil\";"},
+        {"row 14 both quotes kept", [](auto& r) { r.charMask(0x001).faceName("O'N\""); },
+         "font-family: 'O'N\"';"},
         {"row 14 32 bytes without NUL",
          [](auto& r) {
              r.charMask(0x001).faceName("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345").u8(rec::faceName + 32, 'X');

@@ -68,6 +68,24 @@ TEST(SelectorFromName, NamesBecomeSelectors) {
         {u"mail@host", 11, ""},
         {u"back\\slash", 11, ""},
         {u"'quoted'", 0, "'quoted'"},
+        // "#" and name characters: an id selector, kept unchanged.
+        {u"#a", 0, "#a"},
+        {u"#toast-container", 0, "#toast-container"},
+        {u"#_1-Z9", 0, "#_1-Z9"},
+        {u"#caf\u00e9\u20ac", 0, "#caf\xe9\x80"},
+        // Any other "#" still stops the export.
+        {u"#", 11, ""},
+        {u"ab#", 11, ""},
+        {u"##a", 11, ""},
+        {u"#a#b", 11, ""},
+        {u"#a b", 11, ""},
+        {u"#.a", 11, ""},
+        {u"#a:b", 11, ""},
+        {u"#\u4e2d", 11, ""},  // "#?"
+        {u"#a@b", 11, ""},
+        {u"#a\\:b", 11, ""},
+        {u"#a{", 11, ""},
+        {u"#a/", 11, ""},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Outcome outcome = selectorOf(StyleRecordBuilder(cases[i].name, 1));
@@ -121,6 +139,9 @@ TEST(SelectorFromName, LongNamesAreCutTo99Bytes) {
         {std::u16string(200, u'a') + u"@", 0, std::string(99, 'a')},
         {std::u16string(99, u'a') + u"#", 0, std::string(99, 'a')},
         {std::u16string(98, u'a') + u"#", 11, ""},
+        {u"#" + std::u16string(200, u'a'), 0, "#" + std::string(98, 'a')},
+        {u"#" + std::u16string(98, u'a') + u"@", 0, "#" + std::string(98, 'a')},
+        {u"#" + std::u16string(97, u'a') + u"@", 11, ""},
         {u"{" + std::u16string(200, u'a'), 11, ""},
         {std::u16string(32000, u'z'), 0, std::string(99, 'z')},
     };
@@ -232,21 +253,37 @@ TEST(RuleWriter, FlushesBetweenRulesAtTheThreshold) {
     GlobalFree(block);
 }
 
+// font-family between single quotes, or double ones when the value holds a
+// single quote and no double one; no other value is quoted; an unknown id
+// prints an empty name.
 TEST(RuleWriter, FontFamilyIsQuotedAndUnknownIdsPrintEmptyNames) {
-    StyleSheet sheet;
-    const ModelFactory factory(sheet.arena());
-    auto selectors = factory.createSelectorList();
-    selectors->append(factory.createSimpleSelector("p"));
-    auto declarations = factory.createDeclarationList();
-    declarations->append(factory.createDeclaration(prop::fontFamily, "O'Neil"));
-    declarations->append(factory.createDeclaration(prop::fontWeight, "bold"));
-    declarations->append(factory.createDeclaration(0, "x"));
-    sheet.addRule(factory.createRule(selectors, declarations));
-    HGLOBAL block = nullptr;
-    OutputSink sink(INVALID_HANDLE_VALUE, &block, nullptr);
-    sink.open();
-    printRules(sheet, sink);
-    EXPECT_STREQ(sink.pendingText(), " p {font-family: 'O'Neil';font-weight: bold;: x;}\r\n");
+    struct Case {
+        const char* family;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"Arial", "font-family: 'Arial';"},   {"O'Neil", "font-family: \"O'Neil\";"},
+        {"O'", "font-family: \"O'\";"},       {"a\"b", "font-family: 'a\"b';"},
+        {"x'y\"z", "font-family: 'x'y\"z';"}, {"", "font-family: '';"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        StyleSheet sheet;
+        const ModelFactory factory(sheet.arena());
+        auto selectors = factory.createSelectorList();
+        selectors->append(factory.createSimpleSelector("p"));
+        auto declarations = factory.createDeclarationList();
+        declarations->append(factory.createDeclaration(prop::fontFamily, cases[i].family));
+        declarations->append(factory.createDeclaration(prop::fontWeight, "O'bold"));
+        declarations->append(factory.createDeclaration(0, "x"));
+        sheet.addRule(factory.createRule(selectors, declarations));
+        HGLOBAL block = nullptr;
+        OutputSink sink(INVALID_HANDLE_VALUE, &block, nullptr);
+        sink.open();
+        printRules(sheet, sink);
+        EXPECT_EQ(std::string(sink.pendingText()),
+                  std::string(" p {") + cases[i].printed + "font-weight: O'bold;: x;}\r\n")
+            << "row " << i;
+    }
 }
 
 // Declarations are assembled without the formatter when they fit; at and
@@ -260,17 +297,22 @@ TEST(RuleWriter, DeclarationsPrintAsTheirPatterns) {
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const std::string property(rows[i].property, 'p');
         const std::string value(rows[i].value, 'v');
-        for (const bool quoted : {false, true}) {
+        const struct {
+            ValueQuote quote;
+            const FormatPattern& pattern;
+        } forms[] = {{ValueQuote::none, kDeclaration},
+                     {ValueQuote::single, kQuotedDeclaration},
+                     {ValueQuote::double_, kDoubleQuotedDeclaration}};
+        for (const auto& form : forms) {
             char expected[kFormatLimit];
-            const int length = formatText(expected, quoted ? kQuotedDeclaration : kDeclaration,
-                                          property.c_str(), value.c_str());
+            const int length = formatText(expected, form.pattern, property.c_str(), value.c_str());
             HGLOBAL block = nullptr;
             OutputSink sink(INVALID_HANDLE_VALUE, &block, nullptr);
             sink.open();
-            printDeclaration(sink, property.c_str(), value.c_str(), quoted);
+            printDeclaration(sink, property.c_str(), value.c_str(), form.quote);
             EXPECT_EQ(std::string(sink.pendingText()),
                       std::string(expected, static_cast<std::size_t>(length)))
-                << "row " << i << (quoted ? " quoted" : "");
+                << "row " << i << " quote " << static_cast<int>(form.quote);
         }
     }
 }
