@@ -28,8 +28,8 @@ int runCssToDoc(const CssToDocOptions& options, const FilterLibrary& filter) {
     try {
         document = documentFromStyleBlock(reinterpret_cast<const std::uint8_t*>(block.data()), block.size());
     } catch (const std::invalid_argument& error) {
-        std::fprintf(stderr, "cssfilter: %s: its style block makes no host document (%s)\n", options.css.c_str(),
-                     error.what());
+        std::fprintf(stderr, "cssfilter: %s: its style block makes no host document (%s)\n",
+                     options.css.c_str(), error.what());
         return exitIo;
     }
     if (!writeFileOrReport(options.output, document.data(), document.size())) return exitIo;

@@ -1,8 +1,10 @@
 #include "explain_causes.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 namespace cssfilter::tool {
 
@@ -32,7 +34,10 @@ constexpr Cause kCauses[] = {
      "a standard property name: the leading '-' is not a name character in the dialect"},
     {"custom-property", "a custom property (--name)", "a standard property name: no custom properties"},
     {"property-hack", "a property name hack (*zoom, _height)", "a property name: letters, digits and '-'"},
-    {"unknown-property", "a property name the filter does not know", "a property the filter converts"},
+    {"standard-property", "a standard CSS property the dialect does not have",
+     "a property the filter converts: the declaration is kept but nothing reads it"},
+    {"unknown-property", "a property name the filter does not know (a misspelling?)",
+     "a property the filter converts"},
     {"var-function", "a var() value", "a plain value: no var()"},
     {"calc-function", "a calc() value", "a plain length: no calc()"},
     {"other-function", "a function value other than rgb() and url()",
@@ -146,10 +151,65 @@ constexpr CauseRule kRules[] = {
     {FindingKind::unknownProperty, Region::any, "", "", "", "unknown-property"},
     {FindingKind::valuelessDeclaration, Region::any, "--", "", "", "custom-property"},
     {FindingKind::valuelessDeclaration, Region::any, "", "", "", "unitless-number"},
+    {FindingKind::functionValue, Region::any, "var", "", "", "var-function"},
+    {FindingKind::functionValue, Region::any, "calc", "", "", "calc-function"},
+    {FindingKind::functionValue, Region::any, "", "", "", "other-function"},
     {FindingKind::unreadDeclaration, Region::contextualRecord, "", "", "", "contextual-record"},
     {FindingKind::unreadDeclaration, Region::any, "--", "", "", "custom-property"},
     {FindingKind::unreadDeclaration, Region::any, "", "", "", "not-converted"},
 };
+
+// Standard CSS properties beyond the dialect's own, sorted (one row of the
+// table per line would be 226 lines: kept packed).
+// clang-format off
+constexpr std::string_view kStandardProperties[] = {
+    "align-content", "align-items", "align-self", "all", "animation", "animation-delay", "animation-direction",
+    "animation-duration", "animation-fill-mode", "animation-iteration-count", "animation-name",
+    "animation-play-state", "animation-timing-function", "appearance", "aspect-ratio", "backdrop-filter",
+    "backface-visibility", "background-blend-mode", "background-clip", "background-origin", "background-size",
+    "block-size", "border-block", "border-block-end", "border-block-start", "border-bottom-left-radius",
+    "border-bottom-right-radius", "border-collapse", "border-image", "border-image-outset", "border-image-repeat",
+    "border-image-slice", "border-image-source", "border-image-width", "border-inline", "border-inline-end",
+    "border-inline-start", "border-radius", "border-spacing", "border-top-left-radius", "border-top-right-radius",
+    "bottom", "box-decoration-break", "box-shadow", "box-sizing", "break-after", "break-before", "break-inside",
+    "caption-side", "caret-color", "clip", "clip-path", "color-adjust", "color-scheme", "column-count",
+    "column-fill", "column-gap", "column-rule", "column-rule-color", "column-rule-style", "column-rule-width",
+    "column-span", "column-width", "columns", "contain", "content", "counter-increment", "counter-reset", "cursor",
+    "direction", "empty-cells", "fill", "filter", "flex", "flex-basis", "flex-direction", "flex-flow", "flex-grow",
+    "flex-shrink", "flex-wrap", "float", "font-display", "font-feature-settings", "font-kerning",
+    "font-optical-sizing", "font-size-adjust", "font-smoothing", "font-stretch", "font-synthesis",
+    "font-variant-caps", "font-variant-ligatures", "font-variant-numeric", "font-variation-settings", "gap", "grid",
+    "grid-area", "grid-auto-columns", "grid-auto-flow", "grid-auto-rows", "grid-column", "grid-column-end",
+    "grid-column-gap", "grid-column-start", "grid-gap", "grid-row", "grid-row-end", "grid-row-gap", "grid-row-start",
+    "grid-template", "grid-template-areas", "grid-template-columns", "grid-template-rows", "hanging-punctuation",
+    "height", "hyphens", "image-rendering", "inline-size", "inset", "isolation", "justify-content", "justify-items",
+    "justify-self", "left", "letter-spacing", "line-break", "list-style-image", "margin-block", "margin-block-end",
+    "margin-block-start", "margin-inline", "margin-inline-end", "margin-inline-start", "mask", "mask-image",
+    "max-height", "max-width", "min-height", "min-width", "mix-blend-mode", "object-fit", "object-position",
+    "opacity", "order", "orphans", "outline", "outline-color", "outline-offset", "outline-style", "outline-width",
+    "overflow", "overflow-anchor", "overflow-wrap", "overflow-x", "overflow-y", "overscroll-behavior",
+    "padding-block", "padding-inline", "page-break-after", "page-break-before", "page-break-inside", "perspective",
+    "perspective-origin", "place-content", "place-items", "place-self", "pointer-events", "position", "quotes",
+    "resize", "right", "rotate", "row-gap", "scale", "scroll-behavior", "scroll-margin", "scroll-padding",
+    "scroll-snap-align", "scroll-snap-type", "scrollbar-color", "scrollbar-width", "shape-outside", "speak",
+    "stroke", "stroke-width", "tab-size", "table-layout", "text-align-last", "text-decoration-color",
+    "text-decoration-line", "text-decoration-skip-ink", "text-decoration-style", "text-decoration-thickness",
+    "text-emphasis", "text-justify", "text-orientation", "text-overflow", "text-rendering", "text-shadow",
+    "text-size-adjust", "text-underline-offset", "text-underline-position", "top", "touch-action", "transform",
+    "transform-origin", "transform-style", "transition", "transition-delay", "transition-duration",
+    "transition-property", "transition-timing-function", "translate", "unicode-bidi", "user-select",
+    "vertical-align", "visibility", "white-space", "widows", "width", "will-change", "word-break", "word-spacing",
+    "word-wrap", "writing-mode", "z-index", "zoom"
+};
+// clang-format on
+
+constexpr bool sortedNames() {
+    for (std::size_t i = 1; i < std::size(kStandardProperties); ++i) {
+        if (!(kStandardProperties[i - 1] < kStandardProperties[i])) return false;
+    }
+    return true;
+}
+static_assert(sortedNames(), "kStandardProperties must be sorted for the binary search");
 
 bool contains(std::string_view text, const char* part) {
     return *part == '\0' || text.find(part) != std::string_view::npos;
@@ -168,10 +228,20 @@ const Cause& causeNamed(const char* key) {
 
 }  // namespace
 
+bool isStandardProperty(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return std::binary_search(std::begin(kStandardProperties), std::end(kStandardProperties),
+                              std::string_view(lower));
+}
+
 const Cause& classifyFinding(FindingKind kind, Region region, std::string_view token,
                              std::string_view before) {
     // A rule the end of the text cut off: no token at its error.
     if (kind == FindingKind::droppedRule && token.empty()) return causeNamed("unclosed");
+    // Known to CSS, unknown to the dialect: no pattern tells that, the list does.
+    if (kind == FindingKind::unknownProperty && isStandardProperty(token))
+        return causeNamed("standard-property");
     for (const CauseRule& rule : kRules) {
         if (rule.kind != kind) continue;
         if (rule.region != Region::any && rule.region != region) continue;

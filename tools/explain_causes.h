@@ -16,6 +16,7 @@ enum class FindingKind {
     valuelessDeclaration,  // a declaration whose value kept no text
     skippedBytes,          // bytes the scanner skipped
     unreadDeclaration,     // a declaration no conversion read
+    functionValue,         // a declaration whose value is a function the dialect reads as its name alone
 };
 
 // Where in a rule a finding lies.
@@ -33,6 +34,11 @@ struct Cause {
 // a declaration: from its property name on).
 const Cause& classifyFinding(FindingKind kind, Region region, std::string_view token,
                              std::string_view before);
+
+// Whether `name` (ASCII case ignored) is a property of standard CSS: an
+// unknown property that is one is a property the dialect lacks, not a
+// misspelling.
+bool isStandardProperty(std::string_view name);
 
 // Every cause, in the order the report explains them.
 const Cause* causesBegin();

@@ -54,6 +54,8 @@ const char* kindKey(FindingKind kind) {
             return "skipped-bytes";
         case FindingKind::unreadDeclaration:
             return "unread-declaration";
+        case FindingKind::functionValue:
+            return "function-value";
     }
     return "";
 }
@@ -65,10 +67,60 @@ std::string trimmed(std::string_view text) {
     return std::string(text.substr(start, end - start));
 }
 
+ImportExplain::Finding finding(FindingKind kind, ImportExplain::Span span, Region region,
+                               std::string name = {}, std::string value = {}) {
+    ImportExplain::Finding made{};
+    made.kind = kind;
+    made.span = span;
+    made.region = region;
+    made.name = std::move(name);
+    made.value = std::move(value);
+    return made;
+}
+
+// Edits (insert, delete, replace, swap of neighbours) from one name to the
+// other, ASCII case ignored.
+std::size_t editDistance(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t replace = lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + replace});
+            if (i > 1 && j > 1 && lower(a[i - 1]) == lower(b[j - 2]) && lower(a[i - 2]) == lower(b[j - 1])) {
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+            }
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
+// The known property an unknown name is most likely a misspelling of: at
+// most two edits away (one for short names); empty when none is.
+std::string closestPropertyName(std::string_view name) {
+    if (name.empty() || name[0] == '-') return {};
+    const std::size_t allowed = name.size() <= 4 ? 1 : 2;
+    std::string best;
+    std::size_t bestDistance = allowed + 1;
+    for (int id = 1; id <= kPropertyCount; ++id) {
+        const char* known = propertyNameOf(static_cast<PropertyId>(id));
+        if (known == nullptr) continue;
+        const std::size_t distance = editDistance(name, known);
+        if (distance < bestDistance) {
+            best = known;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 void ImportExplain::parsing(const char* text) {
     text_ = text;
+    parsedText_ = text;
     lineStarts_.assign(1, 0);
     for (std::size_t i = 0; i < text_.size(); ++i) {
         if (text_[i] == '\n') lineStarts_.push_back(i + 1);
@@ -105,24 +157,17 @@ void ImportExplain::reduced(int rule) {
 
 void ImportExplain::unknownProperty(const char* name, const Declaration* declaration) {
     const std::string value = declaration != nullptr ? std::string(declaration->valueText()) : std::string();
-    found_.push_back({FindingKind::unknownProperty,
-                      {nameOffset_, nameOffset_ + std::char_traits<char>::length(name)},
-                      {},
-                      Region::propertyName,
-                      name,
-                      value,
-                      {}});
+    found_.push_back(finding(FindingKind::unknownProperty,
+                             {nameOffset_, nameOffset_ + std::char_traits<char>::length(name)},
+                             Region::propertyName, name, value));
+    if (!isStandardProperty(name)) found_.back().suggestion = closestPropertyName(name);
     if (declaration != nullptr) unknownNameOf_[declaration] = name;
 }
 
 void ImportExplain::valuelessDeclaration(const char* name) {
-    found_.push_back({FindingKind::valuelessDeclaration,
-                      {nameOffset_, nameOffset_ + std::char_traits<char>::length(name)},
-                      {},
-                      Region::propertyName,
-                      name,
-                      {},
-                      {}});
+    found_.push_back(finding(FindingKind::valuelessDeclaration,
+                             {nameOffset_, nameOffset_ + std::char_traits<char>::length(name)},
+                             Region::propertyName, name));
 }
 
 // Told right after the error's reduction, so the run it belongs to is the last.
@@ -141,7 +186,7 @@ void ImportExplain::unmatchedByte(std::size_t offset, char byte) {
     if (joins) {
         last->span.end = offset + 1;
     } else {
-        found_.push_back({FindingKind::skippedBytes, {offset, offset + 1}, {}, region, {}, {}, {}});
+        found_.push_back(finding(FindingKind::skippedBytes, {offset, offset + 1}, region));
         inAttribute_ = false;
     }
     if (region == Region::selector && byte == '[') inAttribute_ = true;
@@ -149,7 +194,7 @@ void ImportExplain::unmatchedByte(std::size_t offset, char byte) {
 }
 
 void ImportExplain::atRuleSkipped(std::size_t start, std::size_t end) {
-    found_.push_back({FindingKind::skippedAtRule, {start, end}, {}, Region::atRule, {}, {}, {}});
+    found_.push_back(finding(FindingKind::skippedAtRule, {start, end}, Region::atRule));
     // A skipped at-rule stands between items like an item of its own.
     itemEnd_ = std::max(itemEnd_, end);
     inErrorRun_ = false;
@@ -176,6 +221,7 @@ void ImportExplain::recordFinished(const BorrowedDeclarationList* collected) {
     }
     for (const Declaration* declaration : *collected) {
         if (declaration == nullptr) continue;
+        noteFunctionValue(*declaration);
         const PropertyId id = declaration->propertyId();
         if (id > 0 && id <= kPropertyCount && read_.test(static_cast<std::size_t>(id))) continue;
         std::string name;
@@ -186,14 +232,40 @@ void ImportExplain::recordFinished(const BorrowedDeclarationList* collected) {
             name =
                 unknown != unknownNameOf_.end() ? unknown->second : "(property " + std::to_string(id) + ")";
         }
-        found_.push_back({FindingKind::unreadDeclaration,
-                          {},
-                          {},
-                          recordContextual_ ? Region::contextualRecord : Region::any,
-                          name,
-                          std::string(declaration->valueText()),
-                          recordName_});
+        found_.push_back(finding(FindingKind::unreadDeclaration, {},
+                                 recordContextual_ ? Region::contextualRecord : Region::any, name,
+                                 std::string(declaration->valueText())));
+        found_.back().record = recordName_;
     }
+}
+
+// A value that is a function's name alone: the parse keeps the first term of
+// a value, so of "calc(1pt + 2pt)" only "calc" is left, which no conversion
+// can use. Reported where the value lies in the text.
+void ImportExplain::noteFunctionValue(const Declaration& declaration) {
+    static constexpr std::string_view kFunctions[] = {"attr",
+                                                      "calc",
+                                                      "clamp",
+                                                      "env",
+                                                      "hsl",
+                                                      "hsla",
+                                                      "max",
+                                                      "min",
+                                                      "rgba",
+                                                      "var",
+                                                      "linear-gradient",
+                                                      "radial-gradient"};
+    const std::string_view value = declaration.valueText();
+    if (std::find(std::begin(kFunctions), std::end(kFunctions), value) == std::end(kFunctions)) return;
+    if (!functionValues_.insert(&declaration).second) return;
+    const auto at = reinterpret_cast<std::uintptr_t>(value.data());
+    const auto base = reinterpret_cast<std::uintptr_t>(parsedText_);
+    const bool inText = parsedText_ != nullptr && at >= base && at - base + value.size() <= text_.size();
+    const std::size_t offset = inText ? at - base : 0;
+    const char* name = propertyNameOf(declaration.propertyId());
+    found_.push_back(finding(FindingKind::functionValue, {offset, inText ? offset + value.size() : 0},
+                             Region::value, name != nullptr ? name : "", std::string(value)));
+    found_.back().record = recordName_;
 }
 
 std::size_t ImportExplain::skipBlanks(std::size_t offset, std::size_t limit) const {
@@ -219,14 +291,10 @@ std::string ImportExplain::text(Span span) const {
 // The rule from its first byte (blanks and comments before it not counted),
 // where its error lies, and its cause from the token and the text before it.
 ImportExplain::Finding ImportExplain::droppedRule(const ErrorRun& run) const {
-    Finding rule{FindingKind::droppedRule,
-                 {skipBlanks(run.span.start, run.span.end), run.span.end},
-                 run.token,
-                 Region::selector,
-                 {},
-                 {},
-                 {},
-                 run.declarations};
+    Finding rule = finding(FindingKind::droppedRule, {skipBlanks(run.span.start, run.span.end), run.span.end},
+                           Region::selector);
+    rule.token = run.token;
+    rule.declarations = run.declarations;
     const std::size_t tokenStart = std::max(rule.span.start, std::min(run.token.start, text_.size()));
     const std::string_view head =
         std::string_view(text_).substr(rule.span.start, tokenStart - rule.span.start);
@@ -260,7 +328,7 @@ std::vector<ImportExplain::Finding> ImportExplain::findings() const {
     for (const ErrorRun& run : errorRuns_) all.push_back(droppedRule(run));
     for (const FindingKind kind :
          {FindingKind::skippedAtRule, FindingKind::unknownProperty, FindingKind::valuelessDeclaration,
-          FindingKind::skippedBytes, FindingKind::unreadDeclaration}) {
+          FindingKind::skippedBytes, FindingKind::functionValue, FindingKind::unreadDeclaration}) {
         for (const Finding& finding : found_) {
             if (finding.kind != kind) continue;
             all.push_back(finding);
@@ -269,6 +337,7 @@ std::vector<ImportExplain::Finding> ImportExplain::findings() const {
             // (":hover", "::before").
             std::string token = added.name;
             if (kind == FindingKind::skippedAtRule) token = text(added.span);
+            if (kind == FindingKind::functionValue) token = added.value;
             if (kind == FindingKind::skippedBytes) {
                 const std::size_t nameEnd = text_.find_first_not_of(
                     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_:", added.span.end);
@@ -364,8 +433,9 @@ std::string ImportExplain::report() const {
     }
     out += "unknown property names: " + std::to_string(count(FindingKind::unknownProperty)) + "\n";
     for (const Finding& f : all) {
-        if (f.kind == FindingKind::unknownProperty)
-            out += where(f) + f.name + ": " + f.value + because(f) + "\n";
+        if (f.kind != FindingKind::unknownProperty) continue;
+        out += where(f) + f.name + ": " + f.value + because(f) +
+               (f.suggestion.empty() ? "" : " did you mean " + f.suggestion + "?") + "\n";
     }
     out += "declarations dropped, their value kept no text: " +
            std::to_string(count(FindingKind::valuelessDeclaration)) + "\n";
@@ -381,6 +451,14 @@ std::string ImportExplain::report() const {
            std::to_string(count(FindingKind::skippedBytes)) + " runs\n";
     for (const Finding& f : all) {
         if (f.kind == FindingKind::skippedBytes) out += where(f) + excerpt(f.span) + because(f) + "\n";
+    }
+
+    out += "values the dialect reads as a function's name alone: " +
+           std::to_string(count(FindingKind::functionValue)) + "\n";
+    for (const Finding& f : all) {
+        if (f.kind == FindingKind::functionValue) {
+            out += where(f) + f.record + ": " + f.name + ": " + f.value + "(...)" + because(f) + "\n";
+        }
     }
 
     // Unread declarations, one line per record.
@@ -443,10 +521,13 @@ Json ImportExplain::json() const {
             item["declarationsDiscarded"] = f.declarations;
         }
         if (!f.name.empty()) item["property"] = f.name;
-        if (f.kind == FindingKind::unknownProperty || f.kind == FindingKind::unreadDeclaration) {
+        if (f.kind == FindingKind::unknownProperty || f.kind == FindingKind::unreadDeclaration ||
+            f.kind == FindingKind::functionValue) {
             item["value"] = f.value;
         }
-        if (f.kind == FindingKind::unreadDeclaration) item["record"] = f.record;
+        if (f.kind == FindingKind::unreadDeclaration || f.kind == FindingKind::functionValue) {
+            item["record"] = f.record;
+        }
         item["cause"] = f.cause->key;
         item["what"] = f.cause->what;
         item["expected"] = f.cause->expected;

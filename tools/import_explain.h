@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "cssread/parse_actions.h"
@@ -37,6 +38,7 @@ class ImportExplain final : public ImportObserver, public ParseObserver, public 
         std::string value;   // its value, where there is one
         std::string record;  // an unread declaration: the record it was collected for
         std::size_t declarations = 0;  // a dropped rule: the declarations it destroyed
+        std::string suggestion;        // an unknown property: the known name it is closest to, if any
         const Cause* cause = nullptr;
     };
 
@@ -84,8 +86,11 @@ class ImportExplain final : public ImportObserver, public ParseObserver, public 
     std::string excerpt(Span span) const;
     std::string text(Span span) const;
     Finding droppedRule(const ErrorRun& run) const;
+    void noteFunctionValue(const Declaration& declaration);
 
     std::string text_;
+    const char* parsedText_ = nullptr;  // the import's own text: declaration values may lie in it
+    std::unordered_set<const Declaration*> functionValues_;  // reported once, however many records take them
     std::vector<std::size_t> lineStarts_;
     const Scanner* scanner_ = nullptr;
     const StyleSheet* sheet_ = nullptr;
