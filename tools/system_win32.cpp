@@ -44,6 +44,18 @@ std::string fileVersion(const std::string& path) {
     return text;
 }
 
+// The absolute form of `path`, so that LoadLibrary takes the file that was
+// checked and no namesake on its search path; `path` itself when it has none.
+std::string fullPath(const std::string& path) {
+    const DWORD size = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return path;
+    std::string full(size, '\0');
+    const DWORD length = GetFullPathNameA(path.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size) return path;
+    full.resize(length);
+    return full;
+}
+
 template <typename Function>
 void resolve(HMODULE module, int ordinal, Function& function) {
     function = reinterpret_cast<Function>(
@@ -60,7 +72,8 @@ std::unique_ptr<FilterLibrary> FilterLibrary::load(const std::string& path, std:
     problem = checkDllImage(image, kOwnMachine);
     if (!problem.empty()) return nullptr;
 
-    HMODULE module = LoadLibraryA(path.c_str());
+    // Its own folder first for what it imports, as a host loading it by path.
+    HMODULE module = LoadLibraryExA(fullPath(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (module == nullptr) {
         problem = "cannot be loaded (LoadLibrary error " + std::to_string(GetLastError()) + ")";
         return nullptr;
