@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kExitCodes =
     "exit codes:\n"
     "  0  ok\n"
-    "  1  the filter returned a result other than Ok (roundtrip: a carried field differs)\n"
+    "  1  the filter returned a result other than Ok (roundtrip of a document: a carried field differs)\n"
     "  2  usage: the command line is wrong\n"
     "  3  input/output: a file cannot be read, written or loaded, or memory ran out\n"
     "  4  make-doc: the JSON description is malformed or names a wrong field\n"
