@@ -2,6 +2,7 @@
 // way a host does and prints what comes back. The command line is parsed
 // here (CLI11); each command runs from its own source file.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -171,7 +172,13 @@ int forEachFile(const std::vector<std::string>& files, const std::function<int(c
 
 int main(int argc, char** argv) {
     try {
-        return cssfilter::tool::run(argc, argv);
+        const int code = cssfilter::tool::run(argc, argv);
+        // Output that did not arrive (a full disk) is an output failure too.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+            std::fprintf(stderr, "cssfilter: standard output: cannot be written\n");
+            return std::max(code, cssfilter::tool::exitIo);
+        }
+        return code;
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "cssfilter: out of memory\n");
     } catch (const std::exception& error) {
