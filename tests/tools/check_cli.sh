@@ -7,16 +7,18 @@
 # output spec is one or more checks joined by " && ": "-" empty, "*"
 # anything, "~ERE" a line matches, "!ERE" no line matches, "=FILE" equal to
 # that file, ">NAME" saved as @TMP@/NAME for later rows. In specs and
-# arguments @SRC@, @TMP@, @DLL@, @OTHER_DLL@, @PARTIAL_DLL@ and @TOOL@ stand
-# for the source tree, a scratch folder, this build's DLL, the other
-# machine's DLL, a DLL without ordinal 6, and the tool. Rows naming a DLL
-# that is absent are skipped. Carriage returns are ignored.
+# arguments @SRC@, @TMP@, @DLL@, @OTHER_DLL@, @PARTIAL_DLL@, @TOOL@ and
+# @VERSION@ stand for the source tree, a scratch folder, this build's DLL,
+# the other machine's DLL, a DLL without ordinal 6, the tool, and the
+# project's version (CSSFILTER_VERSION in the environment, dots escaped).
+# Rows naming a DLL that is absent are skipped. Carriage returns are ignored.
 set -u
 cases=$1 src=$2 dll=$3 other=$4 partial=$5
 shift 5
 runner="" windows=0
 if [ $# -gt 1 ]; then runner=$1 windows=1; fi
 eval "tool=\${$#}"
+version=$(printf '%s' "${CSSFILTER_VERSION:?the project version}" | sed 's/\./\\\\./g')
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -30,7 +32,8 @@ printf '{"styles": [' >"$tmp/truncated.json"
 
 subst() {
     printf '%s' "$1" | sed -e "s|@SRC@|$src|g" -e "s|@TMP@|$tmp|g" -e "s|@DLL@|$dll|g" \
-        -e "s|@OTHER_DLL@|$other|g" -e "s|@PARTIAL_DLL@|$partial|g" -e "s|@TOOL@|$tool|g"
+        -e "s|@OTHER_DLL@|$other|g" -e "s|@PARTIAL_DLL@|$partial|g" -e "s|@TOOL@|$tool|g" \
+        -e "s|@VERSION@|$version|g"
 }
 
 # check SPEC FILE WHAT: 0 when every check of SPEC holds for FILE.
