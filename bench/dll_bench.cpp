@@ -303,6 +303,24 @@ void importCorpus(std::FILE* out, const FilterCalls& filter, const Plan& plan,
                  median(rates), median(ratios), rates.size(), corpus.size());
 }
 
+// The fixed cost of a call: one import of a 17-byte sheet, the median of
+// many calls in microseconds.
+void importTinySheet(std::FILE* out, const FilterCalls& filter, const Plan& plan) {
+    const std::string text = "p { color: red }\n";
+    Plan many = plan;
+    many.minRuns = plan.minRuns * 100;
+    many.maxRuns = plan.maxRuns * 100;
+    const ImportFigures figures = measureImport(filter, many, text);
+    if (figures.code != 0) {
+        std::fprintf(out, "one import of a %zu-byte sheet: failed with %d\n\n", text.size(), figures.code);
+        return;
+    }
+    std::fprintf(out,
+                 "one import of a %zu-byte sheet: %.1f us (median of %d to %d calls); of that the wait\n"
+                 "cursor set and restored, timed in the host: %.1f us\n\n",
+                 text.size(), figures.time * 1e6, many.minRuns, many.maxRuns, cursorSwapSeconds() * 1e6);
+}
+
 // Returns the yardstick's rate on the concatenated corpus, which the export
 // ratios use.
 double importLinearity(std::FILE* out, const FilterCalls& filter, const Plan& plan,
@@ -402,6 +420,7 @@ int run(const Plan& plan, const std::string& corpusDirectory) {
         yard = yardstickRate(plan, concatenated);
     } else {
         importCorpus(out, filter, plan, corpus);
+        importTinySheet(out, filter, plan);
         yard = importLinearity(out, filter, plan, corpus);
     }
     exportStyles(out, filter, plan, yard);
