@@ -4,7 +4,9 @@
 //   - import per corpus file: MB/s, records, style block bytes and the peak
 //     heap use beyond the returned block; the concatenated corpus; one sheet
 //     at 1x and 10x, and sheets of distinct selectors giving a ~1 MB and a
-//     ~50 MB style block (linearity in the text and in the block);
+//     ~50 MB style block (linearity in the text and in the block); one
+//     import of a 17-byte sheet, the fixed cost of a call, beside the cost
+//     of the cursor calls every call makes (timed in the host);
 //   - export of 1,000 to 65,535 generated styles, to memory and to a file;
 //   - a yardstick measured in the same run on the same bytes: a byte-at-a-
 //     time loop counting braces outside comments and strings. Every rate is
@@ -13,9 +15,10 @@
 // Each time is the median of several calls; the heap figures come from
 // calls of their own, outside the timed ones (HeapPeakWatch).
 // Usage: dll_bench [--quick] [--export] [corpus-dir]; --quick makes one
-// call per figure on small inputs, to check that the program runs and prints
-// its table; --export prints only the export rows (the yardstick then runs
-// on the concatenated corpus alone).
+// call per figure on small inputs (a hundred of the 17-byte sheet), to
+// check that the program runs and prints its table; --export prints only
+// the export rows (the yardstick then runs on the concatenated corpus
+// alone).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
