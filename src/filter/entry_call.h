@@ -10,10 +10,19 @@
 
 namespace cssfilter {
 
+// The system wait cursor, loaded on the first call and only read afterwards:
+// a shared system cursor stays valid, and loading it again would cost each
+// call three round trips to the window system. A failed load is not kept:
+// the next call loads again.
+inline HCURSOR systemWaitCursor() {
+    static const HCURSOR cursor = LoadCursorA(nullptr, IDC_WAIT);
+    return cursor != nullptr ? cursor : LoadCursorA(nullptr, IDC_WAIT);
+}
+
 // Shows the wait cursor for as long as it lives, or until restore().
 class WaitCursor {
   public:
-    WaitCursor() : previous_(SetCursor(LoadCursorA(nullptr, IDC_WAIT))) {}
+    WaitCursor() : previous_(SetCursor(systemWaitCursor())) {}
     ~WaitCursor() { restore(); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
