@@ -4,7 +4,9 @@
 //   - import per corpus file: MB/s, records, style block bytes and the peak
 //     heap use beyond the returned block; the concatenated corpus; one sheet
 //     at 1x and 10x, and sheets of distinct selectors giving a ~1 MB and a
-//     ~50 MB style block (linearity in the text and in the block);
+//     ~50 MB style block (linearity in the text and in the block); one
+//     import of a 17-byte sheet, the fixed cost of a call, beside the cost
+//     of the cursor calls every call makes (timed in the host);
 //   - export of 1,000 to 65,535 generated styles, to memory and to a file;
 //   - a yardstick measured in the same run on the same bytes: a byte-at-a-
 //     time loop counting braces outside comments and strings. Every rate is
@@ -13,9 +15,10 @@
 // Each time is the median of several calls; the heap figures come from
 // calls of their own, outside the timed ones (HeapPeakWatch).
 // Usage: dll_bench [--quick] [--export] [corpus-dir]; --quick makes one
-// call per figure on small inputs, to check that the program runs and prints
-// its table; --export prints only the export rows (the yardstick then runs
-// on the concatenated corpus alone).
+// call per figure on small inputs (a hundred of the 17-byte sheet), to
+// check that the program runs and prints its table; --export prints only
+// the export rows (the yardstick then runs on the concatenated corpus
+// alone).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -303,6 +306,24 @@ void importCorpus(std::FILE* out, const FilterCalls& filter, const Plan& plan,
                  median(rates), median(ratios), rates.size(), corpus.size());
 }
 
+// The fixed cost of a call: one import of a 17-byte sheet, the median of
+// many calls in microseconds.
+void importTinySheet(std::FILE* out, const FilterCalls& filter, const Plan& plan) {
+    const std::string text = "p { color: red }\n";
+    Plan many = plan;
+    many.minRuns = plan.minRuns * 100;
+    many.maxRuns = plan.maxRuns * 100;
+    const ImportFigures figures = measureImport(filter, many, text);
+    if (figures.code != 0) {
+        std::fprintf(out, "one import of a %zu-byte sheet: failed with %d\n\n", text.size(), figures.code);
+        return;
+    }
+    std::fprintf(out,
+                 "one import of a %zu-byte sheet: %.1f us (median of %d to %d calls); of that the wait\n"
+                 "cursor set and restored, timed in the host: %.1f us\n\n",
+                 text.size(), figures.time * 1e6, many.minRuns, many.maxRuns, cursorSwapSeconds() * 1e6);
+}
+
 // Returns the yardstick's rate on the concatenated corpus, which the export
 // ratios use.
 double importLinearity(std::FILE* out, const FilterCalls& filter, const Plan& plan,
@@ -402,6 +423,7 @@ int run(const Plan& plan, const std::string& corpusDirectory) {
         yard = yardstickRate(plan, concatenated);
     } else {
         importCorpus(out, filter, plan, corpus);
+        importTinySheet(out, filter, plan);
         yard = importLinearity(out, filter, plan, corpus);
     }
     exportStyles(out, filter, plan, yard);

@@ -44,6 +44,11 @@ double seconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// The native library's cursor calls do nothing.
+double cursorSwapSeconds() {
+    return 0;
+}
+
 struct HeapPeakWatch::Impl {
     std::size_t first = 0;
 };

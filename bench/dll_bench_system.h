@@ -35,6 +35,11 @@ const char* heapDescription();
 // Seconds on a monotonic clock of sub-microsecond resolution.
 double seconds();
 
+// Seconds for the cursor calls every exported call must make, measured in
+// the host: the wait cursor set and the previous cursor set back (0 where
+// there is no cursor).
+double cursorSwapSeconds();
+
 // Peak heap use of the filter from construction to stop(): the bytes the
 // filter (its own allocations and the global memory blocks) holds at most,
 // over what it held at the start, counted allocation by allocation. The

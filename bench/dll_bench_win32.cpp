@@ -65,6 +65,14 @@ double seconds() {
     return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
+double cursorSwapSeconds() {
+    const HCURSOR wait = LoadCursorA(nullptr, IDC_WAIT);
+    constexpr int kSwaps = 1000;
+    const double start = seconds();
+    for (int i = 0; i < kSwaps; ++i) SetCursor(SetCursor(wait));
+    return (seconds() - start) / kSwaps;
+}
+
 namespace {
 
 // The count the hooks keep: bytes the filter holds in blocks it allocated

@@ -7,14 +7,10 @@
 
 namespace cssfilter::tool {
 
-int runInfo(int argc, char**) {
-    if (argc != 1) {
-        std::fprintf(stderr, "usage: cssfilter info\n");
-        return exitUsage;
-    }
+int runInfo(const InfoOptions&, const FilterLibrary& filter) {
     std::uint8_t record[filterInfo::maxSize] = {};
     writeU32(record, filterInfo::cbSize, filterInfo::maxSize);
-    GetFilterInfo(record);
+    filter.calls().getFilterInfo(record);
     std::printf("cssfilter: paragraph and character styles between host documents and CSS\n");
     std::printf("cbSize            %u\n", readU32(record, filterInfo::cbSize));
     std::printf("minVersion        %u (oldest document format exported)\n",
@@ -25,6 +21,7 @@ int runInfo(int argc, char**) {
     std::printf("value at 22       %u\n", readU16(record, filterInfo::level));
     std::printf(
         "exports           VN_Import @1, VN_Export @2, VN_Ex_Import @5, VN_Ex_Export @6, GetFilterInfo @7\n");
+    std::printf("filter            %s\n", filter.description().c_str());
     return exitOk;
 }
 

@@ -16,7 +16,6 @@
 // listType (1, no list), textColor (automatic) and backColor (none).
 // Document-level keys override the stream's layout for broken fixtures.
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -25,6 +24,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "host_files.h"
 #include "hostformats/hostrecords.h"
 #include "inspect/document_builder.h"
 #include "platform/win32.h"
@@ -367,33 +367,22 @@ Bytes documentFromJson(const Json& description) {
 
 }  // namespace
 
-int runMakeDoc(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: cssfilter make-doc FILE.json OUT\n");
-        return exitUsage;
-    }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "cssfilter: cannot read %s\n", argv[1]);
-        return exitIo;
-    }
+int runMakeDoc(const MakeDocOptions& options) {
+    std::vector<char> text;
+    if (!readFileOrReport(options.description, text)) return exitIo;
     Bytes document;
     try {
-        document = documentFromJson(Json::parse(in));
+        document = documentFromJson(Json::parse(text.begin(), text.end()));
     } catch (const Json::exception& error) {
-        std::fprintf(stderr, "cssfilter: %s: %s\n", argv[1], error.what());
-        return exitUsage;
+        std::fprintf(stderr, "cssfilter: %s: %s\n", options.description.c_str(), error.what());
+        return exitDescription;
     } catch (const DescriptionError& error) {
-        std::fprintf(stderr, "cssfilter: %s: %s\n", argv[1], error.what());
-        return exitUsage;
+        std::fprintf(stderr, "cssfilter: %s: %s\n", options.description.c_str(), error.what());
+        return exitDescription;
     }
-    std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(document.data()), static_cast<std::streamsize>(document.size()));
-    if (!out.flush()) {
-        std::fprintf(stderr, "cssfilter: cannot write %s\n", argv[2]);
-        return exitIo;
-    }
-    std::printf("%s: %lu bytes\n", argv[2], static_cast<unsigned long>(document.size()));
+    if (!writeFileOrReport(options.output, document.data(), document.size())) return exitIo;
+    std::fprintf(stderr, "%s: %lu bytes\n", options.output.c_str(),
+                 static_cast<unsigned long>(document.size()));
     return exitOk;
 }
 

@@ -142,27 +142,20 @@ bool isStyleSheetName(const std::string& path) {
     return ending == ".css";
 }
 
-int sheetRoundtrip(const std::vector<char>& text) {
-    const FilterCalls filter{&VN_Import, &VN_Export, &VN_Ex_Import, &VN_Ex_Export, &GetFilterInfo};
+int sheetRoundtrip(const std::string& path, const std::vector<char>& text, const FilterCalls& filter) {
     const RoundTripReport report = roundTripCss(filter, std::string_view(text.data(), text.size()));
     std::fputs(printRoundTrip(report).c_str(), stdout);
     if (!report.failedStep.empty()) {
-        if (report.failedCode >= 0) printResult(report.failedCode);
+        if (report.failedCode >= 0) reportResult(path, report.failedCode);
         return exitFilterError;
     }
     return exitOk;  // differences are the report, not a failure: most sheets lose something
 }
 
-}  // namespace
-
-int runRoundtrip(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: cssfilter roundtrip FILE.doc | FILE.css\n");
-        return exitUsage;
-    }
+int roundtripOne(const std::string& path, const FilterCalls& calls) {
     std::vector<char> bytes;
-    if (!readWholeFile(argv[1], bytes)) return exitIo;
-    if (isStyleSheetName(argv[1])) return sheetRoundtrip(bytes);
+    if (!readFileOrReport(path, bytes)) return exitIo;
+    if (isStyleSheetName(path)) return sheetRoundtrip(path, bytes, calls);
     const MovableBlock documentBlock = MovableBlock::copyOf(bytes);
     HGLOBAL document = documentBlock.handle();
     if (document == nullptr) {
@@ -172,10 +165,10 @@ int runRoundtrip(int argc, char** argv) {
 
     HGLOBAL textHandle = nullptr;
     DWORD size = 0;
-    const int exported = VN_Ex_Export(document, INVALID_HANDLE_VALUE, &textHandle, nullptr, &size);
+    const int exported = calls.exExport(document, INVALID_HANDLE_VALUE, &textHandle, nullptr, &size);
     if (exported != 0) {
         std::printf("export failed\n");
-        printResult(exported);
+        reportResult(path, exported);
         return exitFilterError;
     }
     std::vector<char> css(size + 1);
@@ -186,11 +179,11 @@ int runRoundtrip(int argc, char** argv) {
 
     HGLOBAL styles = nullptr;
     std::fflush(stdout);
-    const int imported = VN_Ex_Import(0, 0, css.data(), &styles, 0, 0);
+    const int imported = calls.exImport(0, 0, css.data(), &styles, 0, 0);
     std::fflush(stdout);
     if (imported != 0) {
         std::printf("import of the exported CSS failed\n");
-        printResult(imported);
+        reportResult(path, imported);
         return exitFilterError;
     }
     std::vector<std::uint8_t> block(GlobalSize(styles));
@@ -210,7 +203,7 @@ int runRoundtrip(int argc, char** argv) {
         GlobalFree(again);
     } catch (const FilterFailure& failure) {
         std::printf("the document's style table cannot be read\n");
-        printResult(static_cast<int>(failure.code()));
+        reportResult(path, static_cast<int>(failure.code()));
         return exitFilterError;
     }
     const DecodedStyleBlock decoded = decodeStyleBlock(block.data(), block.size());
@@ -235,6 +228,13 @@ int runRoundtrip(int argc, char** argv) {
     std::printf("\n%d styles, %d carried fields (zero ones not listed), %d differ\n", styleCount, fieldCount,
                 differing);
     return differing == 0 ? exitOk : exitFilterError;
+}
+
+}  // namespace
+
+int runRoundtrip(const RoundtripOptions& options, const FilterLibrary& filter) {
+    return forEachFile(options.files,
+                       [&](const std::string& path) { return roundtripOne(path, filter.calls()); });
 }
 
 }  // namespace cssfilter::tool

@@ -1,16 +1,21 @@
 // ImportExplain: the observer behind `cssfilter import --explain`. It listens
 // to one import (the parse, the scanner's skips, each record and every
 // property a conversion reads) and reports what the import dropped or left
-// unused, with byte offsets into the parsed 8-bit text.
+// unused: byte offsets into the parsed 8-bit text with line:column, for each
+// dropped rule the token at which the error was found, and for every finding
+// its cause (explain_causes.h), with a summary by cause.
 #pragma once
 
 #include <bitset>
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "cssread/parse_actions.h"
+#include "explain_causes.h"
 #include "import/import_observer.h"
 #include "vocab/keywords.h"
 
@@ -20,33 +25,26 @@ class ImportExplain final : public ImportObserver, public ParseObserver, public 
   public:
     // Half-open byte range [start, end) of the parsed text.
     struct Span {
-        std::size_t start;
-        std::size_t end;
+        std::size_t start = 0;
+        std::size_t end = 0;
     };
-    struct UnknownName {
-        std::size_t offset;  // of the name
-        std::string name;
-        std::string value;
-    };
-    struct UnreadDeclaration {
-        std::string property;  // its name as written when it is unknown
-        std::string value;
-    };
-    // A range dropped by error recovery and the declarations made for it
-    // that the drops destroyed.
-    struct DroppedRule {
-        Span span;
-        std::size_t declarations;
-    };
-    struct RecordReport {
-        std::string name;
-        bool contextual;  // only its marker block is made; nothing is converted
-        std::vector<UnreadDeclaration> unread;
+    // One thing the import dropped or left unused.
+    struct Finding {
+        FindingKind kind;
+        Span span;           // the rule, at-rule, property name or bytes; empty for an unread declaration
+        Span token;          // a dropped rule: the token at which its error was found (empty at the end)
+        Region region;       // where it lies
+        std::string name;    // the property's name, where there is one
+        std::string value;   // its value, where there is one
+        std::string record;  // an unread declaration: the record it was collected for
+        std::size_t declarations = 0;  // a dropped rule: the declarations it destroyed
+        std::string suggestion;        // an unknown property: the known name it is closest to, if any
+        const Cause* cause = nullptr;
     };
 
     // ImportObserver
     ParseObserver* parseObserver() override { return this; }
-    void parsing(const char* text) override { text_ = text; }
+    void parsing(const char* text) override;
     void parsed(const StyleSheet& sheet, int result) override;
     void recordStarted(const Selector& selector) override;
     void propertyRead(PropertyId property) override;
@@ -64,31 +62,36 @@ class ImportExplain final : public ImportObserver, public ParseObserver, public 
     void unmatchedByte(std::size_t offset, char byte) override;
     void atRuleSkipped(std::size_t start, std::size_t end) override;
 
-    // What was seen, in source order (records in the order they were made).
-    const std::string& text() const { return text_; }
-    bool parseSeen() const { return parseSeen_; }
-    int parseResult() const { return parseResult_; }
-    // The ranges dropped by error recovery, from the first byte of the broken
-    // rule (blanks and comments before it not counted) to the end of the last
-    // token the recovery dropped, each with the declarations it destroyed.
-    std::vector<DroppedRule> droppedRules() const;
-    const std::vector<Span>& skippedAtRules() const { return skippedAtRules_; }
-    const std::vector<UnknownName>& unknownNames() const { return unknownNames_; }
-    // Declarations dropped because their value kept no text (offset of the name).
-    const std::vector<UnknownName>& valuelessDeclarations() const { return valueless_; }
-    // Unmatched bytes, adjacent ones joined into one run.
-    const std::vector<Span>& skippedByteRuns() const { return byteRuns_; }
-    const std::vector<RecordReport>& records() const { return records_; }
+    // What was seen: every finding, each with its cause, in the report's
+    // order (kinds in FindingKind order, each in source order).
+    std::vector<Finding> findings() const;
+    std::size_t recordCount() const { return records_; }
 
-    // The printable report.
+    // The printable report, and the same as JSON (tools/README.md gives its
+    // schema).
     std::string report() const;
+    nlohmann::ordered_json json() const;
 
   private:
+    struct ErrorRun {
+        Span span;
+        Span token;  // of the run's first error
+        std::size_t declarations = 0;
+    };
+    // line:column (both from 1; columns count bytes of the parsed text).
+    std::string position(std::size_t offset) const;
+    nlohmann::ordered_json positionJson(std::size_t offset) const;
     // Where blanks and comments after `offset` end (not beyond `limit`).
     std::size_t skipBlanks(std::size_t offset, std::size_t limit) const;
     std::string excerpt(Span span) const;
+    std::string text(Span span) const;
+    Finding droppedRule(const ErrorRun& run) const;
+    void noteFunctionValue(const Declaration& declaration);
 
     std::string text_;
+    const char* parsedText_ = nullptr;  // the import's own text: declaration values may lie in it
+    std::unordered_set<const Declaration*> functionValues_;  // reported once, however many records take them
+    std::vector<std::size_t> lineStarts_;
     const Scanner* scanner_ = nullptr;
     const StyleSheet* sheet_ = nullptr;
     bool parseSeen_ = false;
@@ -96,15 +99,15 @@ class ImportExplain final : public ImportObserver, public ParseObserver, public 
 
     std::size_t itemEnd_ = 0;  // end of the last completed top-level item
     bool inErrorRun_ = false;  // no item completed since the last syntax error
-    std::vector<DroppedRule> errorRuns_;
-    std::vector<Span> skippedAtRules_;
+    std::vector<ErrorRun> errorRuns_;
     std::size_t nameOffset_ = 0;  // of the last property name reduced
-    std::vector<UnknownName> unknownNames_;
-    std::vector<UnknownName> valueless_;
     std::unordered_map<const Declaration*, std::string> unknownNameOf_;
-    std::vector<Span> byteRuns_;
+    bool inAttribute_ = false;    // a skipped '[' in a selector, its ']' not yet skipped
+    std::vector<Finding> found_;  // every finding but the dropped rules, in the order seen
 
-    std::vector<RecordReport> records_;
+    std::size_t records_ = 0;
+    std::string recordName_;
+    bool recordContextual_ = false;
     std::bitset<kPropertyCount + 1> read_;
 };
 

@@ -39,17 +39,6 @@ void Scanner::rememberNumber(const unsigned char* end) {
     numberContext_ = context_;
 }
 
-// Longest match of a rule other than the number rules at a byte of a number:
-// three name characters of up to five bytes each.
-constexpr std::ptrdiff_t kLongestShortNumberToken = 16;
-
-// True when `cursor` lies inside the last bare number, in its context, and so
-// far from its end that no rule but the number rule can reach past it: the
-// DFA would match the rest of the number and cut it back again.
-bool Scanner::insideLongNumber(const unsigned char* cursor) const {
-    return numberEnd_ - cursor > kLongestShortNumberToken && context_ == numberContext_;
-}
-
 void Scanner::openComment() {
     commentReturn_ = context_;
     context_ = ScanContext::InComment;

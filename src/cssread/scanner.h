@@ -96,14 +96,23 @@ class Scanner {
     int endOfInput();
     // What bounds the long look-aheads: url bodies that cannot end and bare
     // numbers cut back to a shorter token (scanner.re).
-    bool endUrl(const unsigned char*& cursor);
+    const unsigned char* urlEnd(const unsigned char* cursor);
     const unsigned char* urlBlanksEnd(const unsigned char* cursor);
     const unsigned char* urlBodyEnd(const unsigned char* cursor);
     const unsigned char* urlRunEnd(const unsigned char* cursor);
     const unsigned char* giveBack(const unsigned char* cursor, std::size_t keep);
     void rememberNumber(const unsigned char* end);
-    bool insideLongNumber(const unsigned char* cursor) const;
-    int shortNumberToken(const unsigned char*& cursor);
+    // True when `cursor` lies inside the last bare number, in its context,
+    // and so far from its end that no rule but the number rule can reach
+    // past it: the DFA would match the rest of the number and cut it back
+    // again. Tested before every token, so it is inline.
+    bool insideLongNumber(const unsigned char* cursor) const {
+        return numberEnd_ - cursor > kLongestShortNumberToken && context_ == numberContext_;
+    }
+    // Longest match of a rule other than the number rules at a byte of a
+    // number: three name characters of up to five bytes each.
+    static constexpr std::ptrdiff_t kLongestShortNumberToken = 16;
+    int shortNumberToken();
 
     static const unsigned char* emptyText() { return reinterpret_cast<const unsigned char*>(""); }
 

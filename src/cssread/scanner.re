@@ -42,7 +42,7 @@
  *     token, and the next token would read the same run again:
  *     url( whose body never closes, and digits where no rule takes a bare
  *     number. A url is matched as its opening (a rule) and its body (a block
- *     of its own, endUrl); a body that fails remembers where its run ends,
+ *     of its own, urlEnd); a body that fails remembers where its run ends,
  *     and every later opening whose body starts inside that run fails too.
  *     A bare number in those contexts is matched whole, then cut back to the
  *     token the other rules give its first byte (shortNumberToken);
@@ -61,8 +61,14 @@ namespace cssfilter {
 int Scanner::nextToken() {
     const unsigned char* cursor = cursor_;
     const unsigned char* marker = cursor;
+    // The cursor is never passed by reference, so that it can stay in a
+    // register while the DFA runs.
     const auto emit = [&](int kind) {
         cursor_ = cursor;
+        return kind;
+    };
+    const auto emitUpTo = [&](const unsigned char* end, int kind) {
+        cursor_ = end;
         return kind;
     };
     for (;;) {
@@ -129,7 +135,7 @@ int Scanner::nextToken() {
         <TopLevel, AfterIdentifier> blank           => TopLevel { continue; }
         <TopLevel, AfterIdentifier> '@import'       => TopLevel { return emit(TOK_IMPORT_SYM); }
         <TopLevel, AfterIdentifier> '@fontdef'      => TopLevel { return emit(TOK_FONTDEF); }
-        <TopLevel, AfterIdentifier> urlopen         { if (endUrl(cursor)) return emit(TOK_URL);
+        <TopLevel, AfterIdentifier> urlopen         { if (const auto* end = urlEnd(cursor)) return emitUpTo(end, TOK_URL);
                                                     cursor = giveBack(cursor, 3); context_ = ScanContext::AfterIdentifier; return emit(TOK_IDENT); }
         <TopLevel, AfterIdentifier> string          { return emit(TOK_STRING); }
         <TopLevel, AfterIdentifier> "@" ident       { startAtRule(); continue; }
@@ -194,7 +200,7 @@ int Scanner::nextToken() {
         <GenericValue, BackgroundValue> string      { return emit(TOK_STRING); }
         <GenericValue, BackgroundValue> hexcolor    { return emit(TOK_HEXCOLOR); }
         <GenericValue, BackgroundValue> rgb         { return emit(TOK_COLOR); }
-        <GenericValue, BackgroundValue> urlopen     { if (endUrl(cursor)) return emit(TOK_URL);
+        <GenericValue, BackgroundValue> urlopen     { if (const auto* end = urlEnd(cursor)) return emitUpTo(end, TOK_URL);
                                                     cursor = giveBack(cursor, 3); return emit(TOK_IDENT); }
         <GenericValue, BackgroundValue> num "%"     { return emit(TOK_PERCENTAGE); }
         <GenericValue, BackgroundValue> "0"         { return emit(TOK_LENGTH); }
@@ -240,7 +246,7 @@ int Scanner::nextToken() {
             | 'upper-alpha' | 'upper-roman'         { return emit(TOK_LS_TYPE); }
         <ListStyleValue> 'none'                     { return emit(TOK_LS_NONE); }
         <ListStyleValue> 'inside' | 'outside'       { return emit(TOK_LS_POSITION); }
-        <ListStyleValue> urlopen                    { if (endUrl(cursor)) return emit(TOK_URL);
+        <ListStyleValue> urlopen                    { if (const auto* end = urlEnd(cursor)) return emitUpTo(end, TOK_URL);
                                                     cursor = giveBack(cursor, 1); unmatchedByte(); continue; }
         <ListStyleValue> anybyte                    { unmatchedByte(); continue; }
 
@@ -270,8 +276,9 @@ int Scanner::nextToken() {
         <FontSizeValue> anybyte                     { unmatchedByte(); continue; }
         */
     number_start:
-        const int kind = shortNumberToken(cursor);
-        if (kind != 0) return emit(kind);
+        const int kind = shortNumberToken();
+        if (kind != 0) return kind;
+        cursor = cursor_;
         unmatchedByte();
     }
 }
@@ -279,54 +286,54 @@ int Scanner::nextToken() {
 // The token the rules other than the number rules give a bare number's first
 // byte, in the number's context: only rules that can start with a digit, a
 // dot or a minus, and none of them reaches past the number (else it would
-// have been the longest match). Moves `cursor` past that token; 0 for a byte
-// no rule takes.
-int Scanner::shortNumberToken(const unsigned char*& cursor) {
-    cursor = token_;
+// have been the longest match). Moves the scan past that token; 0 for a byte
+// no rule takes (the scan is then past that byte).
+int Scanner::shortNumberToken() {
+    const unsigned char* cursor = token_;
+    const auto emit = [&](int kind) {
+        cursor_ = cursor;
+        return kind;
+    };
     const unsigned char* marker = cursor;
     switch (context_) {
         case ScanContext::BackgroundValue:
         case ScanContext::BorderValue:
             /*!local:re2c
-            "-"     { return '-'; }
-            ident   { return TOK_IDENT; }
-            "0"     { return TOK_LENGTH; }
-            end     { return 0; }
-            anybyte { return 0; }
+            "-"     { return emit('-'); }
+            ident   { return emit(TOK_IDENT); }
+            "0"     { return emit(TOK_LENGTH); }
+            end     { return emit(0); }
+            anybyte { return emit(0); }
             */
         case ScanContext::FontValue:
             /*!local:re2c
-            [1-9] "00" { return TOK_FONT_WEIGHT; }
-            ident      { return TOK_IDENT; }
-            "0"        { return TOK_LENGTH; }
-            end        { return 0; }
-            anybyte    { return 0; }
+            [1-9] "00" { return emit(TOK_FONT_WEIGHT); }
+            ident      { return emit(TOK_IDENT); }
+            "0"        { return emit(TOK_LENGTH); }
+            end        { return emit(0); }
+            anybyte    { return emit(0); }
             */
         default:  // FontSizeValue: a length ends the font size
             /*!local:re2c
-            "0"     { context_ = ScanContext::FontValue; return TOK_LENGTH; }
-            end     { return 0; }
-            anybyte { return 0; }
+            "0"     { context_ = ScanContext::FontValue; return emit(TOK_LENGTH); }
+            end     { return emit(0); }
+            anybyte { return emit(0); }
             */
     }
 }
 
-// A url's body from `cursor` (after "url("): on a match moves `cursor` past
-// the ")" and returns true; otherwise returns false and leaves `cursor`. A
-// body that fails has no end anywhere in the run of url characters after its
+// A url's body from `cursor` (after "url("): on a match returns the byte
+// after its ")", otherwise null. A body that fails has no end anywhere in the run of url characters after its
 // blanks, so neither has a later body whose blanks end inside that run (the
 // tabs among them are url characters of the same run).
-bool Scanner::endUrl(const unsigned char*& cursor) {
+const unsigned char* Scanner::urlEnd(const unsigned char* cursor) {
     const unsigned char* body = urlBlanksEnd(cursor);
     rescanned_ += static_cast<std::size_t>(body - cursor);
-    if (body < urlRunEnd_) return false;
-    if (const unsigned char* end = urlBodyEnd(cursor)) {
-        cursor = end;
-        return true;
-    }
+    if (body < urlRunEnd_) return nullptr;
+    if (const unsigned char* end = urlBodyEnd(cursor)) return end;
     urlRunEnd_ = urlRunEnd(body);
     rescanned_ += static_cast<std::size_t>(urlRunEnd_ - body);
-    return false;
+    return nullptr;
 }
 
 // The end of the blanks a url body may start with.

@@ -2,6 +2,7 @@
 // teardown. Shared by the export and import entry points.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -10,10 +11,27 @@
 
 namespace cssfilter {
 
+// The system wait cursor, loaded on the first call and only read afterwards:
+// a shared system cursor stays valid, and loading it again would cost each
+// call three round trips to the window system. A failed load is not kept:
+// the next call loads again. The cache is a constant-initialised atomic, not
+// a guarded static: a guard takes the runtime's lock, which may allocate, and
+// a call must work when no allocation does. Two first calls at once both
+// load the same shared cursor.
+inline HCURSOR systemWaitCursor() {
+    static std::atomic<HCURSOR> cached{nullptr};
+    HCURSOR cursor = cached.load(std::memory_order_acquire);
+    if (cursor == nullptr) {
+        cursor = LoadCursorA(nullptr, IDC_WAIT);
+        if (cursor != nullptr) cached.store(cursor, std::memory_order_release);
+    }
+    return cursor;
+}
+
 // Shows the wait cursor for as long as it lives, or until restore().
 class WaitCursor {
   public:
-    WaitCursor() : previous_(SetCursor(LoadCursorA(nullptr, IDC_WAIT))) {}
+    WaitCursor() : previous_(SetCursor(systemWaitCursor())) {}
     ~WaitCursor() { restore(); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;

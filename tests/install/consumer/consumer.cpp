@@ -11,9 +11,6 @@
 
 namespace {
 
-typedef short(WINAPI* ExImportFunction)(UINT_PTR, UINT_PTR, LPCVOID, HGLOBAL*, UINT_PTR, UINT_PTR);
-typedef void(WINAPI* FilterInfoFunction)(LPVOID);
-
 // Owns one movable block; not copyable, so it is freed exactly once.
 class GlobalBlock {
   public:
@@ -46,7 +43,7 @@ bool resolve(HMODULE module, WORD ordinal, Function& function) {
 }
 #endif
 
-int check(ExImportFunction exImport, FilterInfoFunction filterInfo) {
+int check(CssfVnExImportFn exImport, CssfGetFilterInfoFn filterInfo) {
     CssfFilterInfo info;
     std::memset(&info, 0, sizeof info);
     info.cbSize = sizeof info;
@@ -78,9 +75,10 @@ int check(ExImportFunction exImport, FilterInfoFunction filterInfo) {
 int main() {
 #ifdef CONSUMER_BY_ORDINAL
     HMODULE filter = LoadLibraryA("cssfilter.dll");
-    ExImportFunction exImport = 0;
-    FilterInfoFunction filterInfo = 0;
-    if (filter == 0 || !resolve(filter, 5, exImport) || !resolve(filter, 7, filterInfo)) {
+    CssfVnExImportFn exImport = 0;
+    CssfGetFilterInfoFn filterInfo = 0;
+    if (filter == 0 || !resolve(filter, CSSF_ORDINAL_VN_EX_IMPORT, exImport) ||
+        !resolve(filter, CSSF_ORDINAL_GET_FILTER_INFO, filterInfo)) {
         std::printf("consumer: cannot load cssfilter.dll or resolve ordinals 5 and 7\n");
         return 1;
     }
