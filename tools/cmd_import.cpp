@@ -97,7 +97,7 @@ int runImport(int argc, char** argv) {
     ImportExplain explanation;
     const int code = [&]() -> int {
         if (!explain) return VN_Ex_Import(0, 0, text.data(), &styles, 0, 0);
-        return runEntryCall([&] {
+        return runEntryCall(kImportOutOfMemory, [&] {
             auto context = std::make_unique<ImportContext>(0, 0, text.data(), &styles, 0, 0);
             context->setObserver(&explanation);
             return context;
