@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cssread/style_sheet_parser.h"
+#include "filter/entry_call.h"
 #include "filter/exports.h"
 #include "hostformats/hostrecords.h"
 #include "import/import_context.h"
@@ -266,6 +267,50 @@ TEST(ImportDriver, Utf8AfterItsMarkIsParsedInTheAnsiCodePage) {
     const ImportResult illFormed = importText("\xEF\xBB\xBFp { } \xC0\xAF");
     EXPECT_EQ(illFormed.code, kBadInput);
     EXPECT_EQ(illFormed.cell, nullptr);
+}
+
+// A block beyond its limits is refused with 9, the cell 0 and nothing left
+// behind; one exactly at them is made. The limits are small stand-ins for
+// the filter's own (65,535 records, 64 MB): the records planned, their
+// names and fixed parts, and the block as it grows are each checked.
+TEST(ImportDriver, ABlockBeyondItsLimitsIsRefused) {
+    const std::string css = manyRules(600);
+    const ImportResult unlimited = importText(css);
+    ASSERT_EQ(unlimited.code, kOk);
+    const std::size_t records = readU32(unlimited.block.data(), styleBlock::recordCount);
+    const std::uint64_t bytes = unlimited.block.size();
+    ASSERT_GT(bytes, 3 * ImportContext::kStageCapacity);
+    const struct {
+        StyleBlockLimits limits;
+        int code;
+    } rows[] = {
+        {{records, bytes}, kOk},
+        {{records - 1, bytes}, kBadArguments},
+        {{records, bytes - 1}, kBadArguments},
+        {{records, bytes / 4}, kBadArguments},
+        {{1, bytes}, kBadArguments},
+    };
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const std::size_t liveBefore = platform::liveGlobalMemoryBlocks();
+        HGLOBAL cell = kSentinel;
+        const int code = runEntryCall(kImportOutOfMemory, [&] {
+            auto context = std::make_unique<ImportContext>(0, 0, css.c_str(), &cell, 0, 0);
+            context->setLimits(rows[i].limits);
+            return context;
+        });
+        EXPECT_EQ(code, rows[i].code) << "row " << i;
+        if (code == kOk) {
+            ImportResult owned;
+            const auto* block = static_cast<const std::uint8_t*>(GlobalLock(cell));
+            owned.block.assign(block, block + GlobalSize(cell));
+            GlobalUnlock(cell);
+            GlobalFree(cell);
+            EXPECT_EQ(owned.block, unlimited.block) << "row " << i;
+        } else {
+            EXPECT_EQ(cell, nullptr) << "row " << i;
+        }
+        EXPECT_EQ(platform::liveGlobalMemoryBlocks(), liveBefore) << "row " << i;
+    }
 }
 
 // Every GlobalAlloc, GlobalReAlloc and GlobalLock of an import made to fail
