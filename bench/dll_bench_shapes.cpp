@@ -41,7 +41,8 @@ std::string fewNamesInManyRules(std::size_t bytes) {
 // `selectors` class selectors sharing one list of declarations.
 std::string longDeclarationList(std::size_t bytes, std::size_t selectors) {
     const std::string head = classes(0, selectors) + "{";
-    return head + repeated(bytes - head.size(), [](std::size_t) { return std::string("color:red;"); }, "}");
+    return head + repeated(
+                      bytes - head.size(), [](std::size_t) { return std::string("color:red;"); }, "}");
 }
 
 std::string deepNesting(std::size_t bytes) {
@@ -99,7 +100,8 @@ void hostileShapes(std::FILE* out, const FilterCalls& filter) {
             GlobalFree(block);
         }
         std::fprintf(out, "%-34s %10.1f %6d %8lu %10.2f\n", row.shape,
-                     static_cast<double>(row.text.size()) / static_cast<double>(kMegabyte), code, records, elapsed);
+                     static_cast<double>(row.text.size()) / static_cast<double>(kMegabyte), code, records,
+                     elapsed);
         std::fflush(out);
     }
 }

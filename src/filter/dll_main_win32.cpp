@@ -6,6 +6,7 @@
 #include "filter/entry_call.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH || reason == DLL_THREAD_ATTACH) static_cast<void>(cssfilter::prepareExceptionState());
+    if (reason == DLL_PROCESS_ATTACH || reason == DLL_THREAD_ATTACH)
+        static_cast<void>(cssfilter::prepareExceptionState());
     return TRUE;
 }

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "support/import_table_win32.h"
+
 namespace cssfilter::test {
 
 namespace {
@@ -93,7 +95,8 @@ char* __cdecl failingStrdup(const char* text) {
 }
 
 HGLOBAL WINAPI failingGlobalAlloc(UINT flags, SIZE_T size) {
-    return nextCallFails("GlobalAlloc") ? nullptr : static_cast<HGLOBAL>(track(heap().globalAlloc(flags, size)));
+    return nextCallFails("GlobalAlloc") ? nullptr
+                                        : static_cast<HGLOBAL>(track(heap().globalAlloc(flags, size)));
 }
 
 HGLOBAL WINAPI failingGlobalReAlloc(HGLOBAL handle, SIZE_T size, UINT flags) {
@@ -112,7 +115,7 @@ HGLOBAL WINAPI trackedGlobalFree(HGLOBAL handle) {
 }
 
 struct Redirect {
-    const char* library;  // lower case
+    const char* library;
     const char* function;
     void** original;
     void* replacement;
@@ -126,14 +129,6 @@ void** slot(Function& original) {
 template <typename Function>
 void* address(Function function) {
     return reinterpret_cast<void*>(function);
-}
-
-bool sameLibrary(const char* imported, const char* wanted) {
-    for (; *imported != '\0' && *wanted != '\0'; ++imported, ++wanted) {
-        const char lower = *imported >= 'A' && *imported <= 'Z' ? static_cast<char>(*imported + 32) : *imported;
-        if (lower != *wanted) return false;
-    }
-    return *imported == *wanted;
 }
 
 }  // namespace
@@ -154,33 +149,16 @@ std::vector<std::string> redirectAllocators(HMODULE module) {
     };
     std::vector<std::string> redirected;
     if (module == nullptr) return redirected;
-    auto* base = reinterpret_cast<BYTE*>(module);
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (imports.VirtualAddress == 0) return redirected;
-    for (auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
-         entry->Name != 0; ++entry) {
-        const char* library = reinterpret_cast<const char*>(base + entry->Name);
-        const auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + entry->OriginalFirstThunk);
-        auto* addresses = reinterpret_cast<IMAGE_THUNK_DATA*>(base + entry->FirstThunk);
-        for (; names->u1.AddressOfData != 0; ++names, ++addresses) {
-            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-            const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-            const char* function = reinterpret_cast<const char*>(byName->Name);
-            for (const Redirect& redirect : redirects) {
-                if (!sameLibrary(library, redirect.library) || std::strcmp(function, redirect.function) != 0)
-                    continue;
-                DWORD protection = 0;
-                void** cell = reinterpret_cast<void**>(&addresses->u1.Function);
-                if (!VirtualProtect(cell, sizeof *cell, PAGE_READWRITE, &protection)) continue;
-                *redirect.original = *cell;
-                *cell = redirect.replacement;
-                VirtualProtect(cell, sizeof *cell, protection, &protection);
-                redirected.push_back(std::string(redirect.library) + "!" + redirect.function);
-            }
+    forEachImportByName(module, [&](const char* library, const char* function, ULONG_PTR& slot) {
+        for (const Redirect& redirect : redirects) {
+            if (lstrcmpiA(library, redirect.library) != 0 || lstrcmpA(function, redirect.function) != 0)
+                continue;
+            const ULONG_PTR original = slot;
+            if (!writeImportSlot(slot, reinterpret_cast<ULONG_PTR>(redirect.replacement))) continue;
+            std::memcpy(redirect.original, &original, sizeof original);
+            redirected.push_back(std::string(redirect.library) + "!" + redirect.function);
         }
-    }
+    });
     return redirected;
 }
 

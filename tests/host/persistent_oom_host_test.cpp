@@ -74,20 +74,24 @@ void sweepPersistentFailure(const std::string& what, const HostCall& call, Expec
         const std::string firstFailed = firstFailedFunction();
         armAllocationFailure(FailureMode::never);
         ++codes[code];
-        EXPECT_EQ(code, expected(firstFailed)) << what << ", failing from allocation " << n << " (" << firstFailed << ")";
-        EXPECT_TRUE(untouched) << what << ", failing from allocation " << n << ": an output cell holds what no failure leaves";
+        EXPECT_EQ(code, expected(firstFailed))
+            << what << ", failing from allocation " << n << " (" << firstFailed << ")";
+        EXPECT_TRUE(untouched) << what << ", failing from allocation " << n
+                               << ": an output cell holds what no failure leaves";
         if (liveBlocks() != liveBefore) {
             ++leakingCalls;
             ADD_FAILURE() << what << ", failing from allocation " << n << ": "
-                          << static_cast<long>(liveBlocks()) - static_cast<long>(liveBefore) << " blocks left";
+                          << static_cast<long>(liveBlocks()) - static_cast<long>(liveBefore)
+                          << " blocks left";
         }
     }
     EXPECT_EQ(call(untouched), kOk) << what << ": the clean call after the sweep";
     EXPECT_EQ(allocationCalls(), calls) << what << ": the clean call after the sweep";
     std::string summary;
-    for (const auto& [code, count] : codes) summary += " " + std::to_string(count) + " x " + std::to_string(code);
-    std::printf("%s: %ld allocation calls; failing from each:%s; %ld calls leaked\n", what.c_str(), calls, summary.c_str(),
-                leakingCalls);
+    for (const auto& [code, count] : codes)
+        summary += " " + std::to_string(count) + " x " + std::to_string(code);
+    std::printf("%s: %ld allocation calls; failing from each:%s; %ld calls leaked\n", what.c_str(), calls,
+                summary.c_str(), leakingCalls);
 }
 
 std::string readFile(const std::string& path) {
@@ -188,9 +192,10 @@ TEST_F(PersistentOutOfMemory, FirstCallOfANewThread) {
         EXPECT_TRUE(job.cellsAsOnFailure) << "failing from allocation " << n;
         EXPECT_EQ(liveBlocks(), liveBefore) << "failing from allocation " << n << ": blocks left";
     }
-    std::printf("first import of sample.css on a new thread: %ld allocation calls, each failing from there: "
-                "no crash\n",
-                clean.calls);
+    std::printf(
+        "first import of sample.css on a new thread: %ld allocation calls, each failing from there: "
+        "no crash\n",
+        clean.calls);
 }
 
 // A few hundred styles of both kinds, with fonts, colours, indents and
@@ -226,7 +231,8 @@ TEST_F(PersistentOutOfMemory, ExportOfAFewHundredStyles) {
             const HGLOBAL sentinel = reinterpret_cast<HGLOBAL>(static_cast<UINT_PTR>(0x7C7C));
             HGLOBAL cell = sentinel;
             DWORD size = 0x5151;
-            const int code = filterExports().exExport(document.handle(), INVALID_HANDLE_VALUE, &cell, nullptr, &size);
+            const int code =
+                filterExports().exExport(document.handle(), INVALID_HANDLE_VALUE, &cell, nullptr, &size);
             cellsAsOnFailure = cell == sentinel && size == 0x5151;
             if (code == kOk && cell != nullptr && cell != sentinel) freeHandedOverBlock(cell);
             return code;
