@@ -114,7 +114,8 @@ void sweep(const char* what, bool (*expected)(int code), Call call) {
         const int code = armedCall(n, made, [&] { return call(cellsAsOnFailure); });
         EXPECT_TRUE(expected(code)) << what << ", failing from allocation " << n << ": " << code;
         EXPECT_TRUE(cellsAsOnFailure) << what << ", failing from allocation " << n;
-        EXPECT_EQ(platform::liveGlobalMemoryBlocks(), liveBefore) << what << ", failing from allocation " << n;
+        EXPECT_EQ(platform::liveGlobalMemoryBlocks(), liveBefore)
+            << what << ", failing from allocation " << n;
     }
     std::printf("%s: %ld operator new calls, each failing from there on\n", what, calls);
 }
