@@ -271,8 +271,9 @@ TEST(ImportDriver, Utf8AfterItsMarkIsParsedInTheAnsiCodePage) {
 
 // A block beyond its limits is refused with 9, the cell 0 and nothing left
 // behind; one exactly at them is made. The limits are small stand-ins for
-// the filter's own (65,535 records, 64 MB): the records planned, their
-// names and fixed parts, and the block as it grows are each checked.
+// the filter's own (65,535 records, 64 MB, 2^26 declarations gathered): the
+// records planned, their names and fixed parts, the block as it grows and
+// the declarations the cascades gather are each checked.
 TEST(ImportDriver, ABlockBeyondItsLimitsIsRefused) {
     const std::string css = manyRules(600);
     const ImportResult unlimited = importText(css);
@@ -280,21 +281,29 @@ TEST(ImportDriver, ABlockBeyondItsLimitsIsRefused) {
     const std::size_t records = readU32(unlimited.block.data(), styleBlock::recordCount);
     const std::uint64_t bytes = unlimited.block.size();
     ASSERT_GT(bytes, 3 * ImportContext::kStageCapacity);
+    // Three records gathering two declarations each, and a contextual one
+    // that gathers none.
+    const std::string shared = ".a, .b, .c { color: red; margin-left: 1pt } div p { color: blue }";
+    const StyleBlockLimits none;
     const struct {
+        const std::string* sheet;
         StyleBlockLimits limits;
         int code;
     } rows[] = {
-        {{records, bytes}, kOk},
-        {{records - 1, bytes}, kBadArguments},
-        {{records, bytes - 1}, kBadArguments},
-        {{records, bytes / 4}, kBadArguments},
-        {{1, bytes}, kBadArguments},
+        {&css, {records, bytes, none.cascadedDeclarations}, kOk},
+        {&css, {records - 1, bytes, none.cascadedDeclarations}, kBadArguments},
+        {&css, {records, bytes - 1, none.cascadedDeclarations}, kBadArguments},
+        {&css, {records, bytes / 4, none.cascadedDeclarations}, kBadArguments},
+        {&css, {1, bytes, none.cascadedDeclarations}, kBadArguments},
+        {&shared, {none.records, none.bytes, 6}, kOk},
+        {&shared, {none.records, none.bytes, 5}, kBadArguments},
     };
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const std::size_t liveBefore = platform::liveGlobalMemoryBlocks();
+        const ImportResult expected = importText(*rows[i].sheet);
         HGLOBAL cell = kSentinel;
         const int code = runEntryCall(kImportOutOfMemory, [&] {
-            auto context = std::make_unique<ImportContext>(0, 0, css.c_str(), &cell, 0, 0);
+            auto context = std::make_unique<ImportContext>(0, 0, rows[i].sheet->c_str(), &cell, 0, 0);
             context->setLimits(rows[i].limits);
             return context;
         });
@@ -305,7 +314,7 @@ TEST(ImportDriver, ABlockBeyondItsLimitsIsRefused) {
             owned.block.assign(block, block + GlobalSize(cell));
             GlobalUnlock(cell);
             GlobalFree(cell);
-            EXPECT_EQ(owned.block, unlimited.block) << "row " << i;
+            EXPECT_EQ(owned.block, expected.block) << "row " << i;
         } else {
             EXPECT_EQ(cell, nullptr) << "row " << i;
         }
