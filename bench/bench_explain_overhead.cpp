@@ -38,7 +38,7 @@ class CountingObserver final : public ImportObserver, public ParseObserver, publ
 
 std::size_t importObserved(const std::string& text, CountingObserver& observer) {
     HGLOBAL block = nullptr;
-    const int code = runEntryCall([&] {
+    const int code = runEntryCall(kImportOutOfMemory, [&] {
         auto context = std::make_unique<ImportContext>(0, 0, text.c_str(), &block, 0, 0);
         context->setObserver(&observer);
         return context;

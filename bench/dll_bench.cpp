@@ -14,11 +14,12 @@
 //     how fast (and how busy) the machine is.
 // Each time is the median of several calls; the heap figures come from
 // calls of their own, outside the timed ones (HeapPeakWatch).
-// Usage: dll_bench [--quick] [--export] [corpus-dir]; --quick makes one
-// call per figure on small inputs (a hundred of the 17-byte sheet), to
-// check that the program runs and prints its table; --export prints only
-// the export rows (the yardstick then runs on the concatenated corpus
-// alone).
+// Usage: dll_bench [--quick] [--export] [--shapes] [corpus-dir]; --quick
+// makes one call per figure on small inputs (a hundred of the 17-byte
+// sheet), to check that the program runs and prints its table; --export
+// prints only the export rows (the yardstick then runs on the concatenated
+// corpus alone); --shapes times one import of each hostile shape instead
+// (dll_bench_shapes.h).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -29,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "dll_bench_shapes.h"
 #include "dll_bench_system.h"
 #include "generated_documents.h"
 #include "hostformats/hostrecords.h"
@@ -49,6 +51,7 @@ struct Plan {
     std::size_t largeBlock = 50000000;
     std::vector<int> exportStyles{1000, 10000, 30000, 65535};
     bool exportOnly = false;  // skip the import rows
+    bool shapesOnly = false;  // only the hostile shapes (dll_bench_shapes.h)
 };
 
 Plan quickPlan() {
@@ -400,6 +403,10 @@ int run(const Plan& plan, const std::string& corpusDirectory) {
         std::fprintf(stderr, "cannot load the filter (%s)\n", filterDescription());
         return 2;
     }
+    if (plan.shapesOnly) {
+        hostileShapes(out, filter);
+        return 0;
+    }
     const std::vector<Input> corpus = readCorpus(corpusDirectory);
     if (corpus.empty()) {
         std::fprintf(stderr, "no .css files in %s\n", corpusDirectory.c_str());
@@ -443,6 +450,10 @@ int main(int argc, char** argv) {
     }
     if (argc > first && std::strcmp(argv[first], "--export") == 0) {
         plan.exportOnly = true;
+        ++first;
+    }
+    if (argc > first && std::strcmp(argv[first], "--shapes") == 0) {
+        plan.shapesOnly = true;
         ++first;
     }
     return cssfilter::bench::run(plan, argc > first ? argv[first] : CSSFILTER_CORPUS_DIR);

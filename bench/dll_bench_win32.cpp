@@ -9,6 +9,7 @@
 
 #include "dll_bench_system.h"
 #include "platform/win32.h"
+#include "support/import_table_win32.h"
 
 namespace cssfilter::bench {
 
@@ -204,37 +205,16 @@ Hook hook(const char* library, const char* name, Function& realAt, Function coun
 // of `hooks` names.
 template <typename Use>
 void forEachHookedImport(HMODULE module, const Hook* hooks, std::size_t count, Use use) {
-    auto* base = reinterpret_cast<BYTE*>(module);
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (imports.VirtualAddress == 0) return;
-    for (auto* library = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
-         library->Name != 0; ++library) {
-        const char* libraryName = reinterpret_cast<const char*>(base + library->Name);
-        const DWORD namesAt =
-            library->OriginalFirstThunk != 0 ? library->OriginalFirstThunk : library->FirstThunk;
-        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + namesAt);
-        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + library->FirstThunk);
-        for (; names->u1.AddressOfData != 0; ++names, ++slots) {
-            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-            const auto* byName =
-                reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-            const char* name = reinterpret_cast<const char*>(byName->Name);
-            for (std::size_t i = 0; i < count; ++i) {
-                if (lstrcmpiA(libraryName, hooks[i].library) == 0 && lstrcmpA(name, hooks[i].name) == 0) {
-                    use(slots->u1.Function, hooks[i]);
-                }
-            }
+    test::forEachImportByName(module, [&](const char* library, const char* name, ULONG_PTR& slot) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (lstrcmpiA(library, hooks[i].library) == 0 && lstrcmpA(name, hooks[i].name) == 0)
+                use(slot, hooks[i]);
         }
-    }
+    });
 }
 
 void writeSlot(ULONG_PTR& slot, ULONG_PTR value) {
-    DWORD protection = 0;
-    if (!VirtualProtect(&slot, sizeof slot, PAGE_READWRITE, &protection)) return;
-    slot = value;
-    VirtualProtect(&slot, sizeof slot, protection, &protection);
+    test::writeImportSlot(slot, value);
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
-# Cross build for 32-bit Windows with mingw-w64 (posix thread model: the
-# tests and the front end use std::thread and std::mutex).
+# Cross build for 32-bit Windows with mingw-w64, win32 thread model: its
+# mutexes lock without allocating, so the C++ runtime can still throw when
+# the heap is exhausted (the posix model's winpthreads makes a mutex with
+# malloc on first lock, and the exception runtime's emergency pool locks one
+# exactly then). Nothing here uses std::thread or std::mutex; the tests make
+# threads with CreateThread.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
+set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-win32)
+set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-win32)
 set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

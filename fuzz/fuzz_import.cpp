@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes to the import twice: as 8-bit text, and as UTF-16
-// behind a byte-order mark (the first byte's low bit picks the byte order).
+// behind a byte-order mark (the first byte's low bit picks the byte order);
+// then the 8-bit text once more with global memory failing for good from a
+// call the last byte picks, which must end in 1, 3 or 9 with nothing left.
 // Whatever the bytes, the call must return a code and leave the caller's
 // text as it was; a failure leaves 0 in the cell, a success hands over a
 // style block whose header, record sizes, names and extension blocks add up
@@ -11,6 +13,7 @@
 
 #include "filter/exports.h"
 #include "inspect/style_block_dump.h"
+#include "platform/fault_injection.h"
 #include "platform/win32.h"
 
 namespace {
@@ -41,6 +44,26 @@ void importAndCheck(const std::vector<std::uint8_t>& text) {
     GlobalFree(cell);
 }
 
+// Global memory fails from its `successfulCalls`-th call on (the style
+// block's allocation, growth or lock): the import fails with 3 unless the
+// text fails it first, and frees every block.
+void importWithGlobalMemoryExhausted(const std::vector<std::uint8_t>& text, int successfulCalls) {
+    const std::size_t liveBefore = cssfilter::platform::liveGlobalMemoryBlocks();
+    HGLOBAL cell = reinterpret_cast<HGLOBAL>(static_cast<UINT_PTR>(0x3C3C));
+    std::int16_t code = 0;
+    {
+        const cssfilter::platform::ScopedGlobalMemoryFault fault(successfulCalls);
+        code = VN_Ex_Import(0, 0, text.data(), &cell, 0, 0);
+    }
+    if (code == 0) {
+        GlobalFree(cell);
+        return;
+    }
+    if (code != 1 && code != 3 && code != 9) std::abort();
+    if (cell != nullptr) std::abort();
+    if (cssfilter::platform::liveGlobalMemoryBlocks() != liveBefore) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -62,5 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wide.insert(wide.end(), data, data + (size & ~std::size_t{1}));
     wide.insert(wide.end(), {0, 0});
     importAndCheck(wide);
+
+    importWithGlobalMemoryExhausted(ansi, size > 0 ? data[size - 1] % 8 : 0);
     return 0;
 }

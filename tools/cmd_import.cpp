@@ -39,7 +39,7 @@ int importOne(const std::string& path, const ImportOptions& options, const Filte
     ImportExplain explanation;
     const int code = [&]() -> int {
         if (!options.explain) return calls.exImport(0, 0, text.data(), styles.receive(), 0, 0);
-        return runEntryCall([&] {
+        return runEntryCall(kImportOutOfMemory, [&] {
             auto context = std::make_unique<ImportContext>(0, 0, text.data(), styles.receive(), 0, 0);
             context->setObserver(&explanation);
             return context;

@@ -23,7 +23,7 @@ std::int16_t WINAPI VN_Export(HGLOBAL documentHandle, HANDLE outputFile, HGLOBAL
 
 std::int16_t WINAPI VN_Ex_Import(UINT_PTR argument1, UINT_PTR argument2, LPCVOID inputText,
                                  HGLOBAL* stylesOut, UINT_PTR argument5, UINT_PTR argument6) {
-    return runEntryCall([&] {
+    return runEntryCall(kImportOutOfMemory, [&] {
         return std::make_unique<ImportContext>(argument1, argument2, inputText, stylesOut, argument5,
                                                argument6);
     });
@@ -31,7 +31,7 @@ std::int16_t WINAPI VN_Ex_Import(UINT_PTR argument1, UINT_PTR argument2, LPCVOID
 
 std::int16_t WINAPI VN_Ex_Export(HGLOBAL documentHandle, HANDLE outputFile, HGLOBAL* outputHandleOut,
                                  LPVOID hostInfo, DWORD* sizeOut) {
-    return runEntryCall([&] {
+    return runEntryCall(kExportOutOfMemory, [&] {
         return std::make_unique<ExportContext>(documentHandle, outputFile, outputHandleOut, hostInfo,
                                                sizeOut);
     });

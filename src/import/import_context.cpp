@@ -253,6 +253,7 @@ void ImportContext::convertToAnsi(const WCHAR* units, std::size_t count) {
 
 // Notes the selector for a record when its name was not planned before; a
 // selector whose name does not fit the 16-bit nameSize yields no record.
+// Raises 9 when the records planned exceed the limits (StyleBlockLimits).
 // Each planned record adds its fixed part and name to plannedBytes_, a
 // lower bound of the block's size. The record keeps the units of a name
 // that is not all ASCII, so no such name is converted twice; an ASCII name
@@ -281,6 +282,10 @@ void ImportContext::planRecord(const Selector* selector) {
     }
     plannedRecords_.push_back(PlannedRecord{selector, wideStart});
     plannedBytes_ += RecordImage::size() + 2 * styleName.size();
+    // plannedBytes_ is a lower bound of the records' size, so the block
+    // would exceed its limit too.
+    if (plannedRecords_.size() > limits_.records || styleBlock::records + plannedBytes_ > limits_.bytes)
+        raise(FilterError::BadArguments);
 }
 
 // True when the planned record's name is `name` unit for unit (both end
@@ -297,7 +302,8 @@ bool ImportContext::plannedNameEquals(std::uint32_t record, NameSet::Name name) 
 }
 
 // The record of a planned selector: a contextual selector gets only its
-// marker block, any other the converted style.
+// marker block, any other the converted style. Raises 9 when the
+// declarations gathered for the records so far exceed their limit.
 void ImportContext::makeRecord(std::size_t index) {
     const PlannedRecord& planned = plannedRecords_[index];
     const std::string_view selectorText = textOf(*planned.selector, selectorText_);
@@ -316,6 +322,8 @@ void ImportContext::makeRecord(std::size_t index) {
         appendBlockHeader(*this, ext::headerSize, blockCode::contextual, 0);
     } else {
         conversion_->convertStyle(selectorText);
+        cascadedDeclarations_ += conversion_->collectedDeclarations().size();
+        if (cascadedDeclarations_ > limits_.cascadedDeclarations) raise(FilterError::BadArguments);
     }
     finishRecord();
     if (observer_ != nullptr)
@@ -429,13 +437,14 @@ std::uint64_t ImportContext::estimatedBlockBytes() const {
 
 // Moves the staged records (all of them, or all but the one being built) to
 // the end of the block; a block that cannot hold them grows geometrically.
-// Raises 3 when the block cannot be allocated, grown or locked; a block held
-// before stays with the context.
+// Raises 9 when the block would exceed its size limit, 3 when it cannot be
+// allocated, grown or locked; a block held before stays with the context.
 void ImportContext::flushStage(Flush kind) {
     const std::size_t n = kind == Flush::Final ? stageUsed_ : stageUsed_ - recordLength_;
     if (n == 0) return;
     const std::uint32_t usedSize = blockHeader_.usedSize;
     const std::uint64_t newSize = std::uint64_t{usedSize} + n;
+    if (newSize > limits_.bytes) raise(FilterError::BadArguments);
     if (newSize > kMaxBlockBytes) raise(FilterError::OutOfMemory);
 
     if (blockHandle_ == nullptr) {
@@ -444,12 +453,13 @@ void ImportContext::flushStage(Flush kind) {
         // copies it) and holds little room it will not use; the final cut
         // returns that room. A block made by the last flush is exact.
         std::uint64_t capacity = newSize;
-        if (kind == Flush::Partial) capacity = std::max(capacity, estimatedBlockBytes());
+        if (kind == Flush::Partial)
+            capacity = std::max(capacity, std::min(estimatedBlockBytes(), limits_.bytes));
         blockHandle_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(capacity));
         if (blockHandle_ == nullptr) raise(FilterError::OutOfMemory);
         blockCapacity_ = capacity;
     } else if (newSize > blockCapacity_) {
-        resizeBlock(grownCapacity(blockCapacity_, newSize));
+        resizeBlock(std::min(grownCapacity(blockCapacity_, newSize), limits_.bytes));
     }
 
     lockBlock();

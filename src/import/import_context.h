@@ -19,6 +19,20 @@ namespace cssfilter {
 
 class Selector;
 
+// The most one style block may hold. A result beyond either bound is of no
+// use to a host, whose style table counts its styles in 16 bits, and one
+// that a 32-bit host could hardly take: the import refuses it with 9 as
+// soon as the planned records or the block's growth show it. The real
+// sheets seen hold at most a few thousand records and a few megabytes.
+struct StyleBlockLimits {
+    std::size_t records = 65535;
+    std::uint64_t bytes = std::uint64_t{64} << 20;  // the whole block, header included
+    // Declarations the records' cascades gather, summed over the records:
+    // a rule of many selectors and many declarations makes their product,
+    // hours of work for a result no host uses.
+    std::uint64_t cascadedDeclarations = std::uint64_t{1} << 26;
+};
+
 class ImportContext final : public RecordSink {
   public:
     // The six arguments are stored unchanged; only inputText and stylesOut
@@ -45,7 +59,8 @@ class ImportContext final : public RecordSink {
     // The whole import: checks and clears the result cell, reads the text,
     // parses it, builds one record per distinct selector name and stores the
     // new style block's handle in the cell. Raises 9 for a bad cell, a failed
-    // parse or an empty sheet, 1 for unusable text, 3 when the block cannot
+    // parse, an empty sheet or a block beyond the limits, 1 for unusable
+    // text, 3 when the block cannot
     // be allocated, grown, cut to its exact size or locked; the cell then
     // holds 0 (once cleared).
     void run();
@@ -54,6 +69,9 @@ class ImportContext final : public RecordSink {
     // told of the parse, each record and each property a conversion reads.
     // It must outlive run(); the import's results do not depend on it.
     void setObserver(ImportObserver* observer) { observer_ = observer; }
+
+    // Tests: other limits than the filter's (set before run()).
+    void setLimits(const StyleBlockLimits& limits) { limits_ = limits; }
 
     // RecordSink: the record being built.
     RecordImage& recordImage() override { return recordImage_; }
@@ -136,6 +154,8 @@ class ImportContext final : public RecordSink {
     std::uint64_t finishedPlannedBytes_ = 0;
     std::unique_ptr<CssToRecordConversion> conversion_;
     ImportObserver* observer_ = nullptr;
+    StyleBlockLimits limits_;
+    std::uint64_t cascadedDeclarations_ = 0;  // gathered so far, for limits_
 };
 
 }  // namespace cssfilter

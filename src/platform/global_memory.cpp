@@ -69,7 +69,12 @@ class GlobalHeap {
             std::free(block.data);
             return nullptr;
         }
-        blocks_.emplace(key, block);
+        try {
+            blocks_.emplace(key, block);
+        } catch (...) {
+            std::free(block.data);  // the table could not grow: no block, as for any failure
+            throw;
+        }
         return reinterpret_cast<HGLOBAL>(key);
     }
 

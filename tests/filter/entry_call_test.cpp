@@ -54,19 +54,26 @@ class FakeContext {
     Outcome outcome_;
 };
 
+// The call's out-of-memory code is the one std::bad_alloc gives: 3 for the
+// export, 9 for the import.
 TEST(EntryCall, ResultCodesAndTeardown) {
     const struct {
         Outcome outcome;
+        FilterError outOfMemory;
         int code;
         int destroyed;
-    } rows[] = {{Outcome::succeed, 0, 1},          {Outcome::raiseNewer, 10, 1},
-                {Outcome::raiseOutput, 5, 1},      {Outcome::throwBadAlloc, 9, 1},
-                {Outcome::throwRuntime, 9, 1},     {Outcome::throwInt, 9, 1},
-                {Outcome::failInConstructor, 3, 0}};
+    } rows[] = {{Outcome::succeed, FilterError::OutOfMemory, 0, 1},
+                {Outcome::raiseNewer, FilterError::OutOfMemory, 10, 1},
+                {Outcome::raiseOutput, FilterError::OutOfMemory, 5, 1},
+                {Outcome::throwBadAlloc, FilterError::OutOfMemory, 3, 1},
+                {Outcome::throwBadAlloc, FilterError::BadArguments, 9, 1},
+                {Outcome::throwRuntime, FilterError::OutOfMemory, 9, 1},
+                {Outcome::throwInt, FilterError::OutOfMemory, 9, 1},
+                {Outcome::failInConstructor, FilterError::BadArguments, 3, 0}};
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         Counters counters;
-        const std::int16_t code =
-            runEntryCall([&] { return std::make_unique<FakeContext>(&counters, rows[i].outcome); });
+        const std::int16_t code = runEntryCall(
+            rows[i].outOfMemory, [&] { return std::make_unique<FakeContext>(&counters, rows[i].outcome); });
         EXPECT_EQ(code, rows[i].code) << "row " << i;
         EXPECT_EQ(counters.destroyed, rows[i].destroyed) << "row " << i;
         EXPECT_EQ(counters.constructed, counters.destroyed) << "row " << i;

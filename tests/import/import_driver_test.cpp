@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cssread/style_sheet_parser.h"
+#include "filter/entry_call.h"
 #include "filter/exports.h"
 #include "hostformats/hostrecords.h"
 #include "import/import_context.h"
@@ -266,6 +267,59 @@ TEST(ImportDriver, Utf8AfterItsMarkIsParsedInTheAnsiCodePage) {
     const ImportResult illFormed = importText("\xEF\xBB\xBFp { } \xC0\xAF");
     EXPECT_EQ(illFormed.code, kBadInput);
     EXPECT_EQ(illFormed.cell, nullptr);
+}
+
+// A block beyond its limits is refused with 9, the cell 0 and nothing left
+// behind; one exactly at them is made. The limits are small stand-ins for
+// the filter's own (65,535 records, 64 MB, 2^26 declarations gathered): the
+// records planned, their names and fixed parts, the block as it grows and
+// the declarations the cascades gather are each checked.
+TEST(ImportDriver, ABlockBeyondItsLimitsIsRefused) {
+    const std::string css = manyRules(600);
+    const ImportResult unlimited = importText(css);
+    ASSERT_EQ(unlimited.code, kOk);
+    const std::size_t records = readU32(unlimited.block.data(), styleBlock::recordCount);
+    const std::uint64_t bytes = unlimited.block.size();
+    ASSERT_GT(bytes, 3 * ImportContext::kStageCapacity);
+    // Three records gathering two declarations each, and a contextual one
+    // that gathers none.
+    const std::string shared = ".a, .b, .c { color: red; margin-left: 1pt } div p { color: blue }";
+    const StyleBlockLimits none;
+    const struct {
+        const std::string* sheet;
+        StyleBlockLimits limits;
+        int code;
+    } rows[] = {
+        {&css, {records, bytes, none.cascadedDeclarations}, kOk},
+        {&css, {records - 1, bytes, none.cascadedDeclarations}, kBadArguments},
+        {&css, {records, bytes - 1, none.cascadedDeclarations}, kBadArguments},
+        {&css, {records, bytes / 4, none.cascadedDeclarations}, kBadArguments},
+        {&css, {1, bytes, none.cascadedDeclarations}, kBadArguments},
+        {&shared, {none.records, none.bytes, 6}, kOk},
+        {&shared, {none.records, none.bytes, 5}, kBadArguments},
+    };
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const std::size_t liveBefore = platform::liveGlobalMemoryBlocks();
+        const ImportResult expected = importText(*rows[i].sheet);
+        HGLOBAL cell = kSentinel;
+        const int code = runEntryCall(kImportOutOfMemory, [&] {
+            auto context = std::make_unique<ImportContext>(0, 0, rows[i].sheet->c_str(), &cell, 0, 0);
+            context->setLimits(rows[i].limits);
+            return context;
+        });
+        EXPECT_EQ(code, rows[i].code) << "row " << i;
+        if (code == kOk) {
+            ImportResult owned;
+            const auto* block = static_cast<const std::uint8_t*>(GlobalLock(cell));
+            owned.block.assign(block, block + GlobalSize(cell));
+            GlobalUnlock(cell);
+            GlobalFree(cell);
+            EXPECT_EQ(owned.block, expected.block) << "row " << i;
+        } else {
+            EXPECT_EQ(cell, nullptr) << "row " << i;
+        }
+        EXPECT_EQ(platform::liveGlobalMemoryBlocks(), liveBefore) << "row " << i;
+    }
 }
 
 // Every GlobalAlloc, GlobalReAlloc and GlobalLock of an import made to fail
