@@ -15,8 +15,8 @@ OutputSink::OutputSink(HANDLE outputFile, HGLOBAL* outputHandleOut, DWORD* sizeO
       sizeOut_(sizeOut),
       buffer_(bufferSize, '\0') {}
 
-// Reads only the caller's pointers; raises 5 (truncation failed, or no
-// writable outputHandleOut) or 3 (no block) and leaves nothing allocated.
+// Reads only the caller's pointers; raises OutputFailed (truncation failed,
+// or no writable outputHandleOut) or OutOfMemory (no block) and leaves nothing allocated.
 void OutputSink::open() {
     if (!memoryMode()) {
         if (!SetEndOfFile(outputFile_)) raise(FilterError::OutputFailed);
@@ -83,7 +83,7 @@ void OutputSink::flush() {
 }
 
 // One WriteFile of every pending byte; fewer bytes written than asked is a
-// failure (5), and the file keeps what earlier flushes wrote.
+// failure (OutputFailed), and the file keeps what earlier flushes wrote.
 void OutputSink::flushToFile() {
     if (pending_ > std::numeric_limits<DWORD>::max()) raise(FilterError::OutputFailed);
     DWORD written = 0;
@@ -95,7 +95,7 @@ void OutputSink::flushToFile() {
 
 // Appends the pending bytes and the terminating zero after them (the
 // buffer's own) to the block, which grows geometrically when they do not
-// fit; a failure (3) leaves the block as it was. The zero is written rather
+// fit; a failure (OutOfMemory) leaves the block as it was. The zero is written rather
 // than left to the zero-filled growth.
 void OutputSink::flushToBlock() {
     CSSF_ASSERT(outputBlock_.held() && buffer_[pending_] == '\0');

@@ -3,7 +3,7 @@
 // allocates the block, grows it geometrically (block_growth.h), copies bytes
 // into it under a lock, cuts it to its exact size and hands it over; a block
 // not handed over is freed with its owner. A failed allocation,
-// reallocation or lock raises 3 (OutOfMemory) and leaves the block held so
+// reallocation or lock raises OutOfMemory and leaves the block held so
 // far as it was: the handle is replaced only once a reallocation succeeded.
 #pragma once
 
@@ -28,20 +28,20 @@ class MovableBlock {
     std::uint64_t capacity() const { return capacity_; }
 
     // Makes the capacity at least `bytes` (1 to kMaxBlockBytes): a block is
-    // allocated zero-filled, or reallocated, to exactly that size. Raises 3
-    // beyond kMaxBlockBytes or when the heap refuses.
+    // allocated zero-filled, or reallocated, to exactly that size. Raises
+    // OutOfMemory beyond kMaxBlockBytes or when the heap refuses.
     void reserve(std::uint64_t bytes);
     // Makes room for `needed` bytes (1 to `limit`, at most kMaxBlockBytes)
     // geometrically: a held block too small grows to grownCapacity, but not
     // beyond `limit`; without a block, exactly `needed` are allocated.
-    // Raises 3 as reserve does.
+    // Raises as reserve does.
     void grow(std::uint64_t needed, std::uint64_t limit = kMaxBlockBytes);
     // Reallocates a held block to exactly `bytes` (at least 1) unless it has
-    // that size; raises 3 when the heap refuses.
+    // that size; raises OutOfMemory when the heap refuses.
     void cutTo(std::uint64_t bytes);
 
     // Copies `size` bytes to `offset` in the held block, which holds them,
-    // under a lock; raises 3 when the block cannot be locked.
+    // under a lock; raises OutOfMemory when the block cannot be locked.
     void write(std::uint64_t offset, const void* bytes, std::size_t size);
 
     // Hands the block over: its handle, which this owner no longer frees.
