@@ -1,3 +1,5 @@
+// The life of a movable block the filter hands to the host: allocation,
+// growth that keeps the old block until it succeeds, copies under a lock.
 #include "hostformats/movable_block.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The record plan: each selector's style name made once, as UTF-16 units,
+// and checked against the names planned before it.
 #include "import/record_plan.h"
 
 #include <climits>

@@ -1,3 +1,5 @@
+// The stage: records built in place behind their fixed part, and moved to
+// the style block in large steps.
 #include "import/record_stage.h"
 
 #include <algorithm>
@@ -81,7 +83,8 @@ std::uint64_t RecordStage::estimatedBlockBytes() const {
     const std::uint64_t bound = std::min(plannedBytes_, kMaxBlockBytes);
     std::uint64_t extension = 0;
     if (finishedPlannedBytes_ != 0 && finishedBytes_ > finishedPlannedBytes_) {
-        const std::uint64_t finishedExtension = std::min(finishedBytes_ - finishedPlannedBytes_, kMaxBlockBytes);
+        const std::uint64_t finishedExtension =
+            std::min(finishedBytes_ - finishedPlannedBytes_, kMaxBlockBytes);
         extension = finishedExtension * bound / finishedPlannedBytes_;
     }
     return std::min(styleBlock::records + bound + extension + bound / 32, kMaxBlockBytes);
@@ -106,8 +109,8 @@ void RecordStage::moveToBlock(std::size_t bytes, std::uint64_t firstCapacity) {
 // sheet never touches the whole capacity. The staged bytes are kept.
 void RecordStage::reserve(std::size_t bytes) {
     constexpr std::uint64_t kFirstStage = 4096;
-    const std::uint64_t wanted =
-        allocated_ != 0 ? 2 * std::uint64_t{allocated_} : std::max(kFirstStage, plannedBytes_ + plannedBytes_ / 8);
+    const std::uint64_t wanted = allocated_ != 0 ? 2 * std::uint64_t{allocated_}
+                                                 : std::max(kFirstStage, plannedBytes_ + plannedBytes_ / 8);
     const auto size =
         static_cast<std::size_t>(std::min<std::uint64_t>(std::max<std::uint64_t>(wanted, bytes), capacity_));
     std::unique_ptr<std::uint8_t[]> grown = uninitialisedBytes(size);

@@ -24,7 +24,8 @@ class RecordStage final : public RecordSink {
 
     // `plannedBytes`: the planned records' fixed parts and names
     // (RecordPlan::bytes). The block must outlive the stage.
-    RecordStage(StyleBlockWriter& block, std::uint64_t plannedBytes) : block_(block), plannedBytes_(plannedBytes) {}
+    RecordStage(StyleBlockWriter& block, std::uint64_t plannedBytes)
+        : block_(block), plannedBytes_(plannedBytes) {}
     RecordStage(const RecordStage&) = delete;
     RecordStage& operator=(const RecordStage&) = delete;
 

@@ -1,3 +1,5 @@
+// The style block: records appended within its size limit, then cut to
+// their size, its header written and the block handed over.
 #include "import/style_block_writer.h"
 
 #include <algorithm>
