@@ -1,6 +1,8 @@
 #include "model/style_sheet.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <tuple>
@@ -16,8 +18,12 @@ constexpr std::size_t kMaxIndexed = std::numeric_limits<std::uint32_t>::max();
 
 }  // namespace
 
-StyleSheet::StyleSheet(std::size_t arenaLimit, std::size_t firstChunk)
-    : arena_(arenaLimit, firstChunk), fontDefinitions_(&arena_), imports_(&arena_), cache_(&arena_) {}
+StyleSheet::StyleSheet(std::size_t arenaLimit, std::size_t firstChunk, HashKey key)
+    : arena_(arenaLimit, firstChunk),
+      fontDefinitions_(&arena_),
+      imports_(&arena_),
+      cache_(&arena_),
+      key_(key) {}
 
 StyleSheet::~StyleSheet() = default;
 
@@ -51,7 +57,7 @@ std::vector<StyleSheet::IndexEntry> StyleSheet::newEntries() const {
         for (const Selector* selector : rules_[position]->selectors()) {
             if (selector == nullptr) continue;
             hashes.clear();
-            selector->appendMatchTextHashes(hashes);
+            selector->appendMatchTextHashes(key_, hashes);
             for (std::uint32_t hash : hashes) fresh.push_back({hash, rulePosition, selector});
         }
     }
@@ -80,9 +86,71 @@ void StyleSheet::regroupIndex(const std::vector<IndexEntry>& fresh) const {
     for (std::size_t b = buckets - 1; b > 0; --b) starts[b] = starts[b - 1];
     starts[0] = 0;
 
+    LongIndex longIndex = orderLongBuckets(grouped, starts, shift);
+
     index_ = std::move(grouped);
     bucketStarts_ = std::move(starts);
     bucketShift_ = shift;
+    longIndex_ = std::move(longIndex);
+}
+
+// Each long bucket's entries as texts: for each selector with entries in the
+// bucket (they lie together), the match texts whose hashes fall in it, hashed
+// as the index hashed them. Then each bucket in text order and, for one
+// text, in rule order.
+StyleSheet::LongIndex StyleSheet::orderLongBuckets(const std::vector<IndexEntry>& grouped,
+                                                   const std::vector<std::uint32_t>& starts,
+                                                   unsigned shift) const {
+    LongIndex index;
+    struct Placed {
+        std::size_t offset;
+        std::size_t size;
+        std::uint32_t position;
+        const Selector* selector;
+    };
+    std::vector<Placed> placed;
+    std::string texts;
+    std::vector<std::size_t> ends;
+    std::vector<std::uint32_t> hashes;
+    for (std::size_t b = 0; b + 1 < starts.size(); ++b) {
+        if (starts[b + 1] - starts[b] <= kLongBucket) continue;
+        index.buckets.push_back({static_cast<std::uint32_t>(b), placed.size()});
+        for (std::uint32_t i = starts[b]; i < starts[b + 1]; ++i) {
+            const IndexEntry& entry = grouped[i];
+            if (i > starts[b] && grouped[i - 1].selector == entry.selector &&
+                grouped[i - 1].position == entry.position)
+                continue;
+            texts.clear();
+            ends.clear();
+            hashes.clear();
+            entry.selector->appendMatchTexts(texts, ends);
+            entry.selector->appendMatchTextHashes(key_, hashes);
+            std::size_t start = 0;
+            for (std::size_t k = 0; k < ends.size() && k < hashes.size(); ++k) {
+                if ((hashes[k] >> shift) == b) {
+                    placed.push_back({index.texts.size(), ends[k] - start, entry.position, entry.selector});
+                    index.texts.append(texts, start, ends[k] - start);
+                }
+                start = ends[k];
+            }
+        }
+    }
+    if (index.buckets.empty()) return index;
+    index.buckets.push_back({static_cast<std::uint32_t>(starts.size() - 1), placed.size()});
+
+    index.entries.reserve(placed.size());
+    for (const Placed& text : placed) {
+        index.entries.push_back(
+            {std::string_view(index.texts.data() + text.offset, text.size), text.position, text.selector});
+    }
+    for (std::size_t k = 0; k + 1 < index.buckets.size(); ++k) {
+        std::sort(index.entries.begin() + static_cast<std::ptrdiff_t>(index.buckets[k].start),
+                  index.entries.begin() + static_cast<std::ptrdiff_t>(index.buckets[k + 1].start),
+                  [](const TextEntry& a, const TextEntry& b) {
+                      return a.text != b.text ? a.text < b.text : a.position < b.position;
+                  });
+    }
+    return index;
 }
 
 void StyleSheet::addImport(const char* text) {
@@ -103,18 +171,57 @@ template <class Visit>
 void StyleSheet::forEachMatchingDeclaration(std::string_view selectorText, Visit visit) const {
     indexNewRules();
     if (bucketStarts_.empty()) return;
-    const std::uint32_t hash = textHash(selectorText);
+    const std::uint32_t hash = keyedHash(key_, selectorText);
     const std::uint32_t bucket = hash >> bucketShift_;
+    if (bucketStarts_[bucket + 1] - bucketStarts_[bucket] > kLongBucket) {
+        forEachMatchInLongBucket(bucket, selectorText, visit);
+        return;
+    }
     const SimpleSelector query(selectorText);
     std::size_t matched = std::numeric_limits<std::size_t>::max();
+    std::size_t idle = 0;
     for (std::uint32_t i = bucketStarts_[bucket]; i < bucketStarts_[bucket + 1]; ++i) {
         const IndexEntry& entry = index_[i];
-        if (entry.hash != hash || entry.position == matched) continue;
-        if (!entry.selector->matches(&query)) continue;
-        matched = entry.position;
-        for (const Declaration* declaration : rules_[entry.position]->declarations()) {
-            if (declaration != nullptr) visit(declaration);
+        if (entry.hash != hash || entry.position == matched || !entry.selector->matches(&query)) {
+            ++idle;
+            continue;
         }
+        matched = entry.position;
+        visitRule(entry.position, visit);
+    }
+    mostIdleProbes_ = std::max(mostIdleProbes_, idle);
+}
+
+// A text matches exactly the entries of its own text (matchTexts), so the
+// search finds them together, in rule order.
+template <class Visit>
+void StyleSheet::forEachMatchInLongBucket(std::uint32_t bucket, std::string_view selectorText,
+                                          Visit& visit) const {
+    const auto& buckets = longIndex_.buckets;
+    const auto found =
+        std::lower_bound(buckets.begin(), buckets.end(), bucket,
+                         [](const LongBucket& b, std::uint32_t number) { return b.bucket < number; });
+    const auto first = longIndex_.entries.begin() + static_cast<std::ptrdiff_t>(found->start);
+    const auto last = longIndex_.entries.begin() + static_cast<std::ptrdiff_t>(std::next(found)->start);
+    std::size_t idle = 0;
+    auto entry =
+        std::lower_bound(first, last, selectorText, [&idle](const TextEntry& e, std::string_view text) {
+            ++idle;
+            return e.text < text;
+        });
+    std::size_t matched = std::numeric_limits<std::size_t>::max();
+    for (; entry != last && entry->text == selectorText; ++entry) {
+        if (entry->position == matched) continue;
+        matched = entry->position;
+        visitRule(entry->position, visit);
+    }
+    mostIdleProbes_ = std::max(mostIdleProbes_, idle);
+}
+
+template <class Visit>
+void StyleSheet::visitRule(std::uint32_t position, Visit& visit) const {
+    for (const Declaration* declaration : rules_[position]->declarations()) {
+        if (declaration != nullptr) visit(declaration);
     }
 }
 

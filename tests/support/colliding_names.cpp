@@ -36,7 +36,8 @@ constexpr std::uint32_t addWord(std::uint32_t hash, std::uint32_t word) {
 
 std::uint32_t littleEndianWord(std::string_view text, std::size_t at) {
     std::uint32_t word = 0;
-    for (std::size_t i = 0; i < 4; ++i) word |= std::uint32_t{static_cast<unsigned char>(text[at + i])} << (8 * i);
+    for (std::size_t i = 0; i < 4; ++i)
+        word |= std::uint32_t{static_cast<unsigned char>(text[at + i])} << (8 * i);
     return word;
 }
 
