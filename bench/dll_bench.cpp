@@ -383,7 +383,8 @@ void exportStyles(std::FILE* out, const FilterCalls& filter, const Plan& plan, d
 // Hash flooding: sheets of one rule per class name, the names drawn at
 // random or crafted to collide in the unseeded hash the name set
 // (UTF-16 units) or the cascade index (text) once used, of one length per
-// size. One call per figure from 10 MB on. "x random": time per byte against
+// size. From 10 MB on, a call that takes over 2 s is timed once, others up
+// to three times. "x random": time per byte against
 // the random sheet of the same size.
 void floodRows(std::FILE* out, const FilterCalls& filter, const Plan& plan) {
     std::fprintf(out, "%-34s %9s %8s %8s %9s %8s\n", "flooding", "text KB", "records", "seconds", "ns/byte",
@@ -392,7 +393,12 @@ void floodRows(std::FILE* out, const FilterCalls& filter, const Plan& plan) {
     for (const double size : plan.floodMegabytes) {
         const auto bytes = static_cast<std::size_t>(size * 1e6);
         Plan calls = plan;
-        if (size >= 10) calls.minRuns = calls.maxRuns = 1;
+        if (size >= 10) {
+            // A slow call is timed once, a fast one up to three times.
+            calls.minRuns = 1;
+            calls.maxRuns = 3;
+            calls.budgetSeconds = 2;
+        }
         double randomPerByte = 0;
         for (const int row : {0, 1, 2}) {
             const FloodTarget target = row == 2 ? FloodTarget::TextHash : FloodTarget::UnitsHash;

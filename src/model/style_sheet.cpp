@@ -201,6 +201,9 @@ void StyleSheet::forEachMatchInLongBucket(std::uint32_t bucket, std::string_view
     const auto found =
         std::lower_bound(buckets.begin(), buckets.end(), bucket,
                          [](const LongBucket& b, std::uint32_t number) { return b.bucket < number; });
+    // Every bucket of more than kLongBucket entries is there, and the last
+    // one only ends the one before.
+    if (found == buckets.end() || std::next(found) == buckets.end() || found->bucket != bucket) return;
     const auto first = longIndex_.entries.begin() + static_cast<std::ptrdiff_t>(found->start);
     const auto last = longIndex_.entries.begin() + static_cast<std::ptrdiff_t>(std::next(found)->start);
     std::size_t idle = 0;

@@ -54,7 +54,8 @@ std::vector<std::string> namesOfOneBucket(std::size_t count, BucketOf bucketOf) 
 }
 
 std::uint32_t nameSetBucket(const std::string& name) {
-    return keyedUnitsHash(kKnownKey, std::basic_string_view<WCHAR>(unitsOf(name))) & ((1u << kSharedBits) - 1);
+    return keyedUnitsHash(kKnownKey, std::basic_string_view<WCHAR>(unitsOf(name))) &
+           ((1u << kSharedBits) - 1);
 }
 
 std::uint32_t indexBucket(const std::string& name) {
@@ -83,7 +84,8 @@ struct Entries {
 void expectBoundedNameSet(const std::vector<std::string>& texts, HashKey key, bool overflows) {
     NameSet set(key);
     Entries entries;
-    for (const std::string& text : texts) ASSERT_EQ(entries.add(set, unitsOf(text)), NameSet::kAbsent) << text;
+    for (const std::string& text : texts)
+        ASSERT_EQ(entries.add(set, unitsOf(text)), NameSet::kAbsent) << text;
     for (std::uint32_t i = 0; i < texts.size(); ++i) {
         EXPECT_EQ(set.find(unitsOf(texts[i]), entries), i);
         EXPECT_EQ(entries.add(set, unitsOf(texts[i])), i);
