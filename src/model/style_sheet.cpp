@@ -94,6 +94,41 @@ void StyleSheet::regroupIndex(const std::vector<IndexEntry>& fresh) const {
     longIndex_ = std::move(longIndex);
 }
 
+// True when every entry of grouped[first, last) is of one text: a query of
+// that text visits them all, and any other query that reaches the bucket
+// finds it empty of its text, so the walk costs nothing beyond its result.
+// (One text repeated in many rules, common in real sheets, then needs no
+// ordering.) Each selector must have one entry here, with the first's hash,
+// and match the first's text.
+bool StyleSheet::isOneText(const std::vector<IndexEntry>& grouped, std::uint32_t first,
+                           std::uint32_t last) const {
+    const IndexEntry& head = grouped[first];
+    std::string texts;
+    std::vector<std::size_t> ends;
+    std::vector<std::uint32_t> hashes;
+    head.selector->appendMatchTexts(texts, ends);
+    head.selector->appendMatchTextHashes(key_, hashes);
+    // The head's text is the one of its match texts with its hash (two of
+    // them with it: no single text).
+    std::size_t found = ends.size();
+    for (std::size_t k = 0; k < ends.size() && k < hashes.size(); ++k) {
+        if (hashes[k] != head.hash) continue;
+        if (found != ends.size()) return false;
+        found = k;
+    }
+    if (found == ends.size()) return false;
+    const std::size_t start = found == 0 ? 0 : ends[found - 1];
+    const SimpleSelector query(std::string_view(texts).substr(start, ends[found] - start));
+    for (std::uint32_t i = first; i < last; ++i) {
+        const IndexEntry& entry = grouped[i];
+        if (entry.hash != head.hash || !entry.selector->matches(&query)) return false;
+        if (i > first && grouped[i - 1].selector == entry.selector &&
+            grouped[i - 1].position == entry.position)
+            return false;
+    }
+    return true;
+}
+
 // Each long bucket's entries as texts: for each selector with entries in the
 // bucket (they lie together), the match texts whose hashes fall in it, hashed
 // as the index hashed them. Then each bucket in text order and, for one
@@ -113,7 +148,8 @@ StyleSheet::LongIndex StyleSheet::orderLongBuckets(const std::vector<IndexEntry>
     std::vector<std::size_t> ends;
     std::vector<std::uint32_t> hashes;
     for (std::size_t b = 0; b + 1 < starts.size(); ++b) {
-        if (starts[b + 1] - starts[b] <= kLongBucket) continue;
+        if (starts[b + 1] - starts[b] <= kLongBucket || isOneText(grouped, starts[b], starts[b + 1]))
+            continue;
         index.buckets.push_back({static_cast<std::uint32_t>(b), placed.size()});
         for (std::uint32_t i = starts[b]; i < starts[b + 1]; ++i) {
             const IndexEntry& entry = grouped[i];
@@ -173,8 +209,8 @@ void StyleSheet::forEachMatchingDeclaration(std::string_view selectorText, Visit
     if (bucketStarts_.empty()) return;
     const std::uint32_t hash = keyedHash(key_, selectorText);
     const std::uint32_t bucket = hash >> bucketShift_;
-    if (bucketStarts_[bucket + 1] - bucketStarts_[bucket] > kLongBucket) {
-        forEachMatchInLongBucket(bucket, selectorText, visit);
+    if (bucketStarts_[bucket + 1] - bucketStarts_[bucket] > kLongBucket &&
+        forEachMatchInLongBucket(bucket, selectorText, visit)) {
         return;
     }
     const SimpleSelector query(selectorText);
@@ -193,17 +229,17 @@ void StyleSheet::forEachMatchingDeclaration(std::string_view selectorText, Visit
 }
 
 // A text matches exactly the entries of its own text (matchTexts), so the
-// search finds them together, in rule order.
+// search finds them together, in rule order. False when the bucket was not
+// ordered (it holds one text): the caller then walks it.
 template <class Visit>
-void StyleSheet::forEachMatchInLongBucket(std::uint32_t bucket, std::string_view selectorText,
+bool StyleSheet::forEachMatchInLongBucket(std::uint32_t bucket, std::string_view selectorText,
                                           Visit& visit) const {
     const auto& buckets = longIndex_.buckets;
     const auto found =
         std::lower_bound(buckets.begin(), buckets.end(), bucket,
                          [](const LongBucket& b, std::uint32_t number) { return b.bucket < number; });
-    // Every bucket of more than kLongBucket entries is there, and the last
-    // one only ends the one before.
-    if (found == buckets.end() || std::next(found) == buckets.end() || found->bucket != bucket) return;
+    // The last bucket only ends the one before.
+    if (found == buckets.end() || std::next(found) == buckets.end() || found->bucket != bucket) return false;
     const auto first = longIndex_.entries.begin() + static_cast<std::ptrdiff_t>(found->start);
     const auto last = longIndex_.entries.begin() + static_cast<std::ptrdiff_t>(std::next(found)->start);
     std::size_t idle = 0;
@@ -219,6 +255,7 @@ void StyleSheet::forEachMatchInLongBucket(std::uint32_t bucket, std::string_view
         visitRule(entry->position, visit);
     }
     mostIdleProbes_ = std::max(mostIdleProbes_, idle);
+    return true;
 }
 
 template <class Visit>

@@ -97,8 +97,8 @@ class StyleSheet {
         std::uint32_t bucket;
         std::size_t start;
     };
-    // The buckets of more than kLongBucket entries, in bucket order (and a
-    // last one that only ends the one before), their entries ordered by text
+    // The buckets of more than kLongBucket entries and more than one text,
+    // in bucket order (and a last one that only ends the one before), their entries ordered by text
     // and position, and the texts they view.
     struct LongIndex {
         std::vector<LongBucket> buckets;
@@ -110,9 +110,10 @@ class StyleSheet {
     LongIndex orderLongBuckets(const std::vector<IndexEntry>& grouped,
                                const std::vector<std::uint32_t>& starts, unsigned shift) const;
     // Visits, for the long bucket `bucket`, what forEachMatchingDeclaration
-    // does.
+    // does, if the bucket is ordered.
     template <class Visit>
-    void forEachMatchInLongBucket(std::uint32_t bucket, std::string_view selectorText, Visit& visit) const;
+    bool forEachMatchInLongBucket(std::uint32_t bucket, std::string_view selectorText, Visit& visit) const;
+    bool isOneText(const std::vector<IndexEntry>& grouped, std::uint32_t first, std::uint32_t last) const;
     template <class Visit>
     void visitRule(std::uint32_t position, Visit& visit) const;
 

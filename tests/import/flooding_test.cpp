@@ -147,26 +147,41 @@ std::string cascadeOf(const StyleSheet& sheet, const std::string& name) {
     return text;
 }
 
+// Forty rules of one name, each with a declaration of its own.
+std::string oneNameRepeated(const std::string& name) {
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += name + " { margin-right: " + std::to_string(i) + "pt }\n";
+    return text;
+}
+
+// The crafted names with one of them repeated (its bucket is searched in
+// text order), and one name repeated alone (its bucket holds one text and is
+// walked): querying each text of the sheet, as the import does, gives the
+// same cascades under either key, and no query looks at more than
+// kMostSteps entries of other texts.
 TEST(Flooding, CascadeIndexStaysBoundedWhenTheKeyIsKnown) {
     const std::vector<std::string> names = namesOfOneBucket(kNames, indexBucket);
-    const std::string css = cascadingSheet(names);
-    StyleSheet crafted(static_cast<std::size_t>(-1), Arena::kFirstChunk, kKnownKey);
-    StyleSheet spread(static_cast<std::size_t>(-1), Arena::kFirstChunk, kOtherKey);
-    ASSERT_EQ(parseStyleSheet(css.c_str(), crafted), 0);
-    ASSERT_EQ(parseStyleSheet(css.c_str(), spread), 0);
-    std::vector<std::string> queries = names;
-    queries.push_back("div");
-    queries.push_back(".absent");
-    for (std::size_t i = 0; i < names.size(); i += 7) queries.push_back("div " + names[i]);
-    std::size_t matched = 0;
-    for (const std::string& query : queries) {
-        const std::string expected = cascadeOf(spread, query);
-        EXPECT_EQ(cascadeOf(crafted, query), expected) << query;
-        if (!expected.empty()) ++matched;
+    std::vector<std::string> everyText = names;
+    for (std::size_t i = 0; i < names.size(); i += 7) everyText.push_back("div " + names[i]);
+    const struct {
+        std::string css;
+        std::vector<std::string> queries;
+    } sheets[] = {{cascadingSheet(names) + oneNameRepeated(names[1]), everyText},
+                  {oneNameRepeated(names[2]), {names[2]}}};
+    for (const auto& [css, queries] : sheets) {
+        StyleSheet crafted(static_cast<std::size_t>(-1), Arena::kFirstChunk, kKnownKey);
+        StyleSheet spread(static_cast<std::size_t>(-1), Arena::kFirstChunk, kOtherKey);
+        ASSERT_EQ(parseStyleSheet(css.c_str(), crafted), 0);
+        ASSERT_EQ(parseStyleSheet(css.c_str(), spread), 0);
+        for (const std::string& query : queries) {
+            const std::string expected = cascadeOf(spread, query);
+            EXPECT_NE(expected, "") << query;
+            EXPECT_EQ(cascadeOf(crafted, query), expected) << query;
+        }
+        EXPECT_LE(crafted.mostIdleProbes(), kMostSteps);
+        EXPECT_LE(spread.mostIdleProbes(), kMostSteps);
+        EXPECT_EQ(cascadeOf(crafted, ".absent"), "");
     }
-    EXPECT_EQ(matched, queries.size() - 2);
-    EXPECT_LE(crafted.mostIdleProbes(), kMostSteps);
-    EXPECT_LE(spread.mostIdleProbes(), kMostSteps);
 }
 
 // The whole import under a fixed key: the block is the one an import with
