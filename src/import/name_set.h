@@ -9,7 +9,7 @@
 // each, so a lookup costs at most kLongChain steps and a search in that
 // overflow, whatever the names and whoever knows the key. There is about
 // one bucket per name (the bucket array doubles when it would have fewer),
-// so a name costs 16 to 20 bytes and no allocation of its own.
+// so a name costs 16 to 32 bytes and no allocation of its own.
 #pragma once
 
 #include <cstddef>

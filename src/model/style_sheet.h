@@ -98,8 +98,8 @@ class StyleSheet {
         std::size_t start;
     };
     // The buckets of more than kLongBucket entries and more than one text,
-    // in bucket order (and a last one that only ends the one before), their entries ordered by text
-    // and position, and the texts they view.
+    // in bucket order (and a last one that only ends the one before), their
+    // entries ordered by text and position, and the texts they view.
     struct LongIndex {
         std::vector<LongBucket> buckets;
         std::vector<TextEntry> entries;
@@ -134,9 +134,9 @@ class StyleSheet {
     mutable std::vector<std::uint32_t> bucketStarts_;
     mutable unsigned bucketShift_ = 0;
     mutable std::size_t indexedRules_ = 0;
-    // Buckets of more than kLongBucket entries are searched in text order,
-    // so that texts which share a bucket cost a query O(log n) comparisons
-    // however many they are and whatever the key.
+    // Buckets of more than kLongBucket entries (of more than one text) are
+    // searched in text order, so that texts which share a bucket cost a query
+    // O(log n) comparisons however many they are and whatever the key.
     mutable LongIndex longIndex_;
     HashKey key_;
     mutable std::size_t mostIdleProbes_ = 0;
