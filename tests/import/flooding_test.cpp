@@ -41,18 +41,6 @@ Units unitsOf(const std::string& name) {
     return units;
 }
 
-// `count` class names ".fN" whose `bucketOf` is the same, by search.
-template <class BucketOf>
-std::vector<std::string> namesOfOneBucket(std::size_t count, BucketOf bucketOf) {
-    std::vector<std::string> names;
-    const std::uint32_t target = bucketOf(".f0");
-    for (std::uint64_t n = 0; names.size() < count; ++n) {
-        std::string name = ".f" + std::to_string(n);
-        if (bucketOf(name) == target) names.push_back(std::move(name));
-    }
-    return names;
-}
-
 std::uint32_t nameSetBucket(const std::string& name) {
     return keyedUnitsHash(kKnownKey, std::basic_string_view<WCHAR>(unitsOf(name))) &
            ((1u << kSharedBits) - 1);

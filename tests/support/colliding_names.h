@@ -45,4 +45,19 @@ std::size_t namesForSheetBytes(std::size_t bytes, std::size_t length);
 // The length of the names collidingClassNames(target, count) makes.
 std::size_t collidingNameLength(FloodTarget target, std::size_t count);
 
+// `count` class names ".fN" (N counting up from 0) whose `bucketOf(name)` is
+// that of ".f0": names of one bucket of a table whose hash and key are known,
+// found by search (about `count` times the table's buckets tries).
+template <class BucketOf>
+std::vector<std::string> namesOfOneBucket(std::size_t count, BucketOf bucketOf) {
+    std::vector<std::string> names;
+    const auto target = bucketOf(std::string(".f0"));
+    std::string name;
+    for (std::uint64_t n = 0; names.size() < count; ++n) {
+        name = ".f" + std::to_string(n);
+        if (bucketOf(name) == target) names.push_back(name);
+    }
+    return names;
+}
+
 }  // namespace cssfilter::test
