@@ -77,7 +77,8 @@ double nanosecondsPerByte(const benchmark::BenchmarkReporter::Run& run) {
 }
 
 void printSummary(const std::vector<benchmark::BenchmarkReporter::Run>& runs, std::ostream& out) {
-    out << "\nknown key (medians of " << kRepetitions << " repetitions; target: within 1.5x of names not chosen)\n";
+    out << "\nknown key (medians of " << kRepetitions
+        << " repetitions; target: within 1.5x of names not chosen)\n";
     double plain = 0;
     for (const auto& run : runs) {
         if (run.run_type != benchmark::BenchmarkReporter::Run::RT_Aggregate || run.aggregate_name != "median")

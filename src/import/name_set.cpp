@@ -1,16 +1,42 @@
 #include "import/name_set.h"
 
+#include <algorithm>
+
 namespace cssfilter {
 
 namespace {
 
 constexpr std::size_t kFirstBuckets = 256;
+// Units of the overflow's copies per chunk (a longer name has its own).
+constexpr std::size_t kKeptChunkUnits = 4096;
 
 }  // namespace
 
 std::uint32_t NameSet::findOverflow(Name name) const {
     const auto found = overflow_.find(name);
     return found == overflow_.end() ? kAbsent : found->second;
+}
+
+// One search of the ordered overflow, and the new name placed where it ended.
+std::uint32_t NameSet::addToOverflow(Name name, std::uint32_t entry) {
+    const auto at = overflow_.lower_bound(name);
+    if (at != overflow_.end() && at->first == name) return at->second;
+    overflow_.emplace_hint(at, keptCopy(name), entry);
+    return kAbsent;
+}
+
+NameSet::Name NameSet::keptCopy(Name name) {
+    if (name.size() > keptRoom_) {
+        const std::size_t units = std::max(kKeptChunkUnits, name.size());
+        keptChunks_.push_back(std::make_unique<WCHAR[]>(units));
+        keptNext_ = keptChunks_.back().get();
+        keptRoom_ = units;
+    }
+    std::copy(name.begin(), name.end(), keptNext_);
+    const Name kept(keptNext_, name.size());
+    keptNext_ += name.size();
+    keptRoom_ -= name.size();
+    return kept;
 }
 
 // Doubles the buckets and chains every node again by its stored hash: bucket

@@ -15,8 +15,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <stdexcept>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -60,15 +60,16 @@ class NameSet {
         const std::uint32_t found = findInChain(name, hash, nameEquals, length);
         if (found != kAbsent) return found;
         std::uint32_t& head = heads_[hash & mask()];
-        if ((head & kOverflowed) != 0) {
-            const std::uint32_t overflowed = findOverflow(name);
-            if (overflowed != kAbsent) return overflowed;
-        }
-        if (nodes_.size() >= kNoNode) throw std::length_error("too many names");
         if (length >= kLongChain) {
-            overflow_.emplace(name, entry);
+            const std::uint32_t overflowed = addToOverflow(name, entry);
+            if (overflowed != kAbsent) return overflowed;
             head |= kOverflowed;
         } else {
+            if ((head & kOverflowed) != 0) {
+                const std::uint32_t overflowed = findOverflow(name);
+                if (overflowed != kAbsent) return overflowed;
+            }
+            if (nodes_.size() >= kNoNode) throw std::length_error("too many names");
             nodes_.push_back(Node{hash, entry, head & ~kOverflowed});
             head = static_cast<std::uint32_t>(nodes_.size() - 1) | (head & kOverflowed);
         }
@@ -111,12 +112,21 @@ class NameSet {
         return kAbsent;
     }
     std::uint32_t findOverflow(Name name) const;
+    // The overflow's entry of the name, or kAbsent once `entry` is added
+    // under a kept copy of the name.
+    std::uint32_t addToOverflow(Name name, std::uint32_t entry);
+    Name keptCopy(Name name);
     void grow();
 
     HashKey key_;
     std::vector<std::uint32_t> heads_;  // a power of two of them, or none
     std::vector<Node> nodes_;
-    std::map<std::basic_string<WCHAR>, std::uint32_t, std::less<>> overflow_;
+    // The overflow, ordered by the names' units; the names it views are
+    // copies kept in chunks of their own.
+    std::map<Name, std::uint32_t> overflow_;
+    std::vector<std::unique_ptr<WCHAR[]>> keptChunks_;
+    WCHAR* keptNext_ = nullptr;
+    std::size_t keptRoom_ = 0;
     std::size_t count_ = 0;
     mutable std::size_t longestWalk_ = 0;
 };

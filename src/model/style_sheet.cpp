@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -137,7 +138,10 @@ StyleSheet::LongIndex StyleSheet::orderLongBuckets(const std::vector<IndexEntry>
                                                    const std::vector<std::uint32_t>& starts,
                                                    unsigned shift) const {
     LongIndex index;
+    // A text the selector stores is viewed where it lies; one built from
+    // parts is copied into index.texts (offset and size, until it is done).
     struct Placed {
+        std::optional<std::string_view> stored;
         std::size_t offset;
         std::size_t size;
         std::uint32_t position;
@@ -156,6 +160,12 @@ StyleSheet::LongIndex StyleSheet::orderLongBuckets(const std::vector<IndexEntry>
             if (i > starts[b] && grouped[i - 1].selector == entry.selector &&
                 grouped[i - 1].position == entry.position)
                 continue;
+            // A selector that stores its text has it as its one match text.
+            if (const std::optional<std::string_view> stored = entry.selector->storedText();
+                stored && entry.selector->kind() != SelectorKind::Contextual) {
+                placed.push_back({stored, 0, stored->size(), entry.position, entry.selector});
+                continue;
+            }
             texts.clear();
             ends.clear();
             hashes.clear();
@@ -164,7 +174,8 @@ StyleSheet::LongIndex StyleSheet::orderLongBuckets(const std::vector<IndexEntry>
             std::size_t start = 0;
             for (std::size_t k = 0; k < ends.size() && k < hashes.size(); ++k) {
                 if ((hashes[k] >> shift) == b) {
-                    placed.push_back({index.texts.size(), ends[k] - start, entry.position, entry.selector});
+                    placed.push_back(
+                        {std::nullopt, index.texts.size(), ends[k] - start, entry.position, entry.selector});
                     index.texts.append(texts, start, ends[k] - start);
                 }
                 start = ends[k];
@@ -176,8 +187,9 @@ StyleSheet::LongIndex StyleSheet::orderLongBuckets(const std::vector<IndexEntry>
 
     index.entries.reserve(placed.size());
     for (const Placed& text : placed) {
-        index.entries.push_back(
-            {std::string_view(index.texts.data() + text.offset, text.size), text.position, text.selector});
+        const std::string_view view =
+            text.stored ? *text.stored : std::string_view(index.texts.data() + text.offset, text.size);
+        index.entries.push_back({view, text.position, text.selector});
     }
     for (std::size_t k = 0; k + 1 < index.buckets.size(); ++k) {
         std::sort(index.entries.begin() + static_cast<std::ptrdiff_t>(index.buckets[k].start),
