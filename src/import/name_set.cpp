@@ -45,6 +45,8 @@ NameSet::Name NameSet::keptCopy(Name name) {
 void NameSet::grow() {
     const std::size_t oldCount = heads_.size();
     std::vector<std::uint32_t> heads(oldCount == 0 ? kFirstBuckets : 2 * oldCount, kNoNode);
+    // Room for a node per bucket, so the nodes grow with the buckets.
+    nodes_.reserve(heads.size());
     const std::size_t newMask = heads.size() - 1;
     for (std::size_t b = 0; b < oldCount; ++b) {
         const std::uint32_t mark = heads_[b] & kOverflowed;
