@@ -13,6 +13,7 @@
 #include "hostformats/block_growth.h"
 #include "hostformats/filter_error.h"
 #include "model/selector.h"
+#include "vocab/hash_key.h"
 
 namespace cssfilter {
 namespace {
@@ -86,7 +87,14 @@ std::string_view textOf(const Selector& selector, std::string& built) {
 
 ImportContext::ImportContext(UINT_PTR argument1, UINT_PTR argument2, LPCVOID inputText, HGLOBAL* stylesOut,
                              UINT_PTR argument5, UINT_PTR argument6)
-    : arguments_{argument1, argument2, inputText, stylesOut, argument5, argument6} {}
+    : arguments_{argument1, argument2, inputText, stylesOut, argument5, argument6},
+      hashKey_(drawHashKey(this)),
+      producedNames_(hashKey_) {}
+
+void ImportContext::setHashKey(HashKey key) {
+    hashKey_ = key;
+    producedNames_ = NameSet(key);
+}
 
 ImportContext::~ImportContext() {
     if (blockHandle_ != nullptr) {
@@ -104,8 +112,8 @@ ImportContext::~ImportContext() {
 
 void ImportContext::run() {
     prepareInput();
-    styleSheet_ =
-        std::make_unique<StyleSheet>(static_cast<std::size_t>(-1), Arena::firstChunkFor(inputLength_));
+    styleSheet_ = std::make_unique<StyleSheet>(static_cast<std::size_t>(-1),
+                                               Arena::firstChunkFor(inputLength_), hashKey_);
     ParseObserver* parseObserver = nullptr;
     if (observer_ != nullptr) {
         observer_->parsing(inputText_);

@@ -14,6 +14,7 @@
 #include "import/record_image.h"
 #include "model/style_sheet.h"
 #include "platform/win32.h"
+#include "vocab/ascii_text.h"
 
 namespace cssfilter {
 
@@ -72,6 +73,11 @@ class ImportContext final : public RecordSink {
 
     // Tests: other limits than the filter's (set before run()).
     void setLimits(const StyleBlockLimits& limits) { limits_ = limits; }
+
+    // Tests: the key the call's hash tables (the name set and the cascade
+    // index) hash with, instead of the one drawn for the call; set before
+    // run(). The import's results do not depend on it.
+    void setHashKey(HashKey key);
 
     // RecordSink: the record being built.
     RecordImage& recordImage() override { return recordImage_; }
@@ -146,6 +152,7 @@ class ImportContext final : public RecordSink {
     // entry in the duplicate check.
     std::vector<PlannedRecord> plannedRecords_;
     std::vector<WCHAR> wideNames_;
+    HashKey hashKey_;
     NameSet producedNames_;
     // The bytes of the planned records' fixed parts and names, and of the
     // finished records whole and without their extension blocks.
