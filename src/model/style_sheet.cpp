@@ -47,7 +47,8 @@ std::vector<StyleSheet::IndexEntry> StyleSheet::newEntries() const {
     std::size_t expected = 0;
     for (std::size_t position = indexedRules_; position < rules_.size(); ++position) {
         for (const Selector* selector : rules_[position]->selectors()) {
-            if (selector != nullptr) expected += selector->kind() == SelectorKind::Contextual ? 2 : 1;
+            if (selector != nullptr)
+                expected += selector->kind() == SelectorKind::Contextual ? std::size_t{2} : std::size_t{1};
         }
     }
     std::vector<IndexEntry> fresh;
