@@ -3,9 +3,9 @@
 
 #include <cstdint>
 #include <ctime>
-#include <thread>
 
 #include "platform/win32.h"
+#include "support/concurrent.h"
 
 namespace cssfilter::test {
 namespace {
@@ -44,11 +44,11 @@ TEST(Ids, ProcessIdIsSharedAndThreadIdsDiffer) {
     EXPECT_EQ(GetCurrentThreadId(), thread);
     DWORD otherProcess = 0;
     DWORD otherThread = 0;
-    std::thread other([&] {
-        otherProcess = GetCurrentProcessId();
-        otherThread = GetCurrentThreadId();
-    });
-    other.join();
+    runConcurrently([] {},
+                    [&] {
+                        otherProcess = GetCurrentProcessId();
+                        otherThread = GetCurrentThreadId();
+                    });
     EXPECT_EQ(otherProcess, process);
     EXPECT_NE(otherThread, thread);
 }
