@@ -14,15 +14,18 @@
 //     how fast (and how busy) the machine is.
 // Each time is the median of several calls; the heap figures come from
 // calls of their own, outside the timed ones (HeapPeakWatch).
-// Usage: dll_bench [--quick] [--export] [--shapes] [corpus-dir]; --quick
-// makes one call per figure on small inputs (a hundred of the 17-byte
-// sheet), to check that the program runs and prints its table; --export
-// prints only the export rows (the yardstick then runs on the concatenated
-// corpus alone); --shapes times one import of each hostile shape instead
-// (dll_bench_shapes.h).
+//   - hash flooding: sheets of names crafted to collide against random ones.
+// Usage: dll_bench [--quick] [--export | --flood [MB...] | --shapes]
+// [corpus-dir]; --quick makes one call per figure on small inputs (a
+// hundred of the 17-byte sheet), to check that the program runs and prints
+// its table; --export prints only the export rows (the yardstick then runs
+// on the concatenated corpus alone); --flood only the flooding rows, at the
+// sheet sizes given (1, 10 and 50 MB by default); --shapes times one import
+// of each hostile shape instead (dll_bench_shapes.h).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +39,7 @@
 #include "hostformats/hostrecords.h"
 #include "inspect/document_builder.h"
 #include "platform/win32.h"
+#include "support/colliding_names.h"
 #include "support/test_system.h"
 
 namespace cssfilter::bench {
@@ -52,6 +56,9 @@ struct Plan {
     std::vector<int> exportStyles{1000, 10000, 30000, 65535};
     bool exportOnly = false;  // skip the import rows
     bool shapesOnly = false;  // only the hostile shapes (dll_bench_shapes.h)
+    // Sheet sizes of the flooding rows; floodOnly prints just those rows.
+    std::vector<double> floodMegabytes{1, 10, 50};
+    bool floodOnly = false;
 };
 
 Plan quickPlan() {
@@ -62,6 +69,7 @@ Plan quickPlan() {
     plan.smallBlock = 10000;
     plan.largeBlock = 100000;
     plan.exportStyles = {10, 100};
+    plan.floodMegabytes = {0.02, 0.1};
     return plan;
 }
 
@@ -396,6 +404,62 @@ void exportStyles(std::FILE* out, const FilterCalls& filter, const Plan& plan, d
         exports.back().fileTime / last / (exports.front().fileTime / first));
 }
 
+// Hash flooding: sheets of one rule per class name, the names drawn at
+// random or crafted to collide in the unseeded hash the name set
+// (UTF-16 units) or the cascade index (text) once used, of one length per
+// size. From 10 MB on, a call that takes over 2 s is timed once, others up
+// to three times. "x random": time per byte against
+// the random sheet of the same size.
+void floodRows(std::FILE* out, const FilterCalls& filter, const Plan& plan) {
+    std::fprintf(out, "%-34s %9s %8s %8s %9s %8s\n", "flooding", "text KB", "records", "seconds", "ns/byte",
+                 "x random");
+    using test::FloodTarget;
+    for (const double size : plan.floodMegabytes) {
+        const auto bytes = static_cast<std::size_t>(size * 1e6);
+        Plan calls = plan;
+        if (size >= 10) {
+            // A slow call is timed once, a fast one up to three times.
+            calls.minRuns = 1;
+            calls.maxRuns = 3;
+            calls.budgetSeconds = 2;
+        }
+        double randomPerByte = 0;
+        for (const int row : {0, 1, 2}) {
+            const FloodTarget target = row == 2 ? FloodTarget::TextHash : FloodTarget::UnitsHash;
+            // The random names have the length of the colliding ones.
+            // The names' length follows from their count, the count from the
+            // length: a few rounds settle both.
+            std::size_t length = 16;
+            std::size_t count = 0;
+            for (int round = 0; round < 4; ++round) {
+                count = test::namesForSheetBytes(bytes, length);
+                length = test::collidingNameLength(target, count);
+            }
+            const std::string text = test::oneRulePerName(
+                row == 0 ? test::randomClassNames(count, length) : test::collidingClassNames(target, count));
+            const ImportFigures figures = measureImport(filter, calls, text);
+            char label[64];
+            std::snprintf(label, sizeof label, "%s, %g MB",
+                          row == 0   ? "random names"
+                          : row == 1 ? "names colliding in units hash"
+                                     : "names colliding in text hash",
+                          size);
+            if (figures.code != 0) {
+                std::fprintf(out, "%-34s %9.1f   failed with %d\n", label,
+                             static_cast<double>(text.size()) / 1024, figures.code);
+                continue;
+            }
+            const double perByte = figures.time / static_cast<double>(text.size());
+            if (row == 0) randomPerByte = perByte;
+            std::fprintf(out, "%-34s %9.1f %8u %8.3f %9.1f %8.2f\n", label,
+                         static_cast<double>(text.size()) / 1024, figures.records, figures.time,
+                         perByte * 1e9, perByte / randomPerByte);
+            std::fflush(out);
+        }
+    }
+    std::fprintf(out, "\n");
+}
+
 int run(const Plan& plan, const std::string& corpusDirectory) {
     std::FILE* out = tableOutput();
     FilterCalls filter;
@@ -423,6 +487,10 @@ int run(const Plan& plan, const std::string& corpusDirectory) {
         "per byte of text\n\n",
         plan.minRuns, plan.maxRuns);
     warmUp(filter, corpus);
+    if (plan.floodOnly) {
+        floodRows(out, filter, plan);
+        return 0;
+    }
     double yard = 0;
     if (plan.exportOnly) {
         std::string concatenated;
@@ -432,6 +500,7 @@ int run(const Plan& plan, const std::string& corpusDirectory) {
         importCorpus(out, filter, plan, corpus);
         importTinySheet(out, filter, plan);
         yard = importLinearity(out, filter, plan, corpus);
+        floodRows(out, filter, plan);
     }
     exportStyles(out, filter, plan, yard);
     std::fflush(out);
@@ -455,6 +524,14 @@ int main(int argc, char** argv) {
     if (argc > first && std::strcmp(argv[first], "--shapes") == 0) {
         plan.shapesOnly = true;
         ++first;
+    }
+    // --flood [MB...]: only the flooding rows, at the sizes given.
+    if (argc > first && std::strcmp(argv[first], "--flood") == 0) {
+        plan.floodOnly = true;
+        ++first;
+        std::vector<double> sizes;
+        while (argc > first && std::atof(argv[first]) > 0) sizes.push_back(std::atof(argv[first++]));
+        if (!sizes.empty()) plan.floodMegabytes = sizes;
     }
     return cssfilter::bench::run(plan, argc > first ? argv[first] : CSSFILTER_CORPUS_DIR);
 }

@@ -6,24 +6,26 @@
 
 #include "hostformats/filter_error.h"
 #include "model/selector.h"
+#include "vocab/hash_key.h"
 
 namespace cssfilter {
 
 ImportContext::ImportContext(UINT_PTR argument1, UINT_PTR argument2, LPCVOID inputText, HGLOBAL* stylesOut,
                              UINT_PTR argument5, UINT_PTR argument6)
-    : arguments_{argument1, argument2, inputText, stylesOut, argument5, argument6} {}
+    : arguments_{argument1, argument2, inputText, stylesOut, argument5, argument6},
+      hashKey_(drawHashKey(this)) {}
 
 void ImportContext::run() {
     clearResultCell();
-    parsed_.emplace(arguments_.inputText);
+    parsed_.emplace(arguments_.inputText, hashKey_);
     parse();
     planRecords();
 
     block_.emplace(limits_.bytes);
-    stage_.emplace(*block_, plan_.bytes());
+    stage_.emplace(*block_, plan_->bytes());
     conversion_.emplace(parsed_->sheet(), *stage_);
     conversion_->setReadObserver(observer_);
-    for (std::size_t index = 0; index < plan_.size(); ++index) makeRecord(index);
+    for (std::size_t index = 0; index < plan_->size(); ++index) makeRecord(index);
     stage_->flush();
 
     const HGLOBAL handedOver = block_->finish();
@@ -65,25 +67,26 @@ void ImportContext::planRecords() {
     for (const CssRule* rule : sheet.rules()) {
         if (rule != nullptr) selectors += rule->selectors().size();
     }
-    plan_.reserve(selectors);
+    plan_.emplace(hashKey_);
+    plan_->reserve(selectors);
     for (const CssRule* rule : sheet.rules()) {
         if (rule == nullptr) continue;
         for (const Selector* selector : rule->selectors()) {
-            plan_.add(selector);
-            if (plan_.size() > limits_.records || styleBlock::records + plan_.bytes() > limits_.bytes)
+            plan_->add(selector);
+            if (plan_->size() > limits_.records || styleBlock::records + plan_->bytes() > limits_.bytes)
                 raise(FilterError::BadArguments);
         }
     }
     // Room for every selector was made, but repeated names take none: the
     // spare room goes before the block is made, while the import is small.
-    plan_.shrinkToFit();
+    plan_->shrinkToFit();
 }
 
 // The record of a planned selector: a contextual selector gets only its
 // marker block, any other the converted style. Raises BadArguments
 // when the declarations gathered for the records so far exceed their limit.
 void ImportContext::makeRecord(std::size_t index) {
-    const RecordPlan::Record record = plan_.record(index);
+    const RecordPlan::Record record = plan_->record(index);
     stage_->startRecord(record.name);
     if (observer_ != nullptr) observer_->recordStarted(record.selector);
     const bool contextual = record.selector.kind() == SelectorKind::Contextual;

@@ -13,6 +13,7 @@
 #include "import/record_stage.h"
 #include "import/style_block_writer.h"
 #include "platform/win32.h"
+#include "vocab/ascii_text.h"
 
 namespace cssfilter {
 
@@ -68,6 +69,11 @@ class ImportContext final {
     // Tests: other limits than the filter's (set before run()).
     void setLimits(const StyleBlockLimits& limits) { limits_ = limits; }
 
+    // Tests: the key the call's hash tables (the name set and the cascade
+    // index) hash with, instead of the one drawn for the call; set before
+    // run(). The import's results do not depend on it.
+    void setHashKey(HashKey key) { hashKey_ = key; }
+
     // Size of the staging buffer before any record needs more.
     static constexpr std::size_t kStageCapacity = RecordStage::kCapacity;
 
@@ -80,10 +86,11 @@ class ImportContext final {
     Arguments arguments_;
     ImportObserver* observer_ = nullptr;
     StyleBlockLimits limits_;
+    HashKey hashKey_;
     // The parts of the call, each made by run() from the ones before it,
     // which it may refer to: so each goes before them.
     std::optional<ParsedText> parsed_;  // the text and its sheet
-    RecordPlan plan_;
+    std::optional<RecordPlan> plan_;
     std::optional<StyleBlockWriter> block_;
     std::optional<RecordStage> stage_;
     std::optional<CssToRecordConversion> conversion_;

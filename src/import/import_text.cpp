@@ -152,8 +152,8 @@ void ImportText::convertToAnsi(const WCHAR* units, std::size_t count) {
     length_ = static_cast<std::size_t>(converted) - 1;
 }
 
-ParsedText::ParsedText(LPCVOID input)
-    : text_(input), sheet_(static_cast<std::size_t>(-1), Arena::firstChunkFor(text_.length())) {}
+ParsedText::ParsedText(LPCVOID input, HashKey key)
+    : text_(input), sheet_(static_cast<std::size_t>(-1), Arena::firstChunkFor(text_.length()), key) {}
 
 int ParsedText::parse(ParseObserver* observer) {
     return parseStyleSheet(std::string_view(text_.data(), text_.length()), sheet_, observer,

@@ -8,6 +8,7 @@
 
 #include "model/style_sheet.h"
 #include "platform/win32.h"
+#include "vocab/ascii_text.h"
 
 namespace cssfilter {
 
@@ -45,8 +46,9 @@ class ImportText {
 class ParsedText {
   public:
     // Reads the text as ImportText does (raising BadInput) and makes an empty sheet
-    // whose first arena chunk is sized from it.
-    explicit ParsedText(LPCVOID input);
+    // whose first arena chunk is sized from it, its tables keyed on text
+    // hashing with `key`.
+    ParsedText(LPCVOID input, HashKey key);
 
     // Parses the text into the sheet, which refers into the text
     // (TextLifetime::OutlivesSheet): parseStyleSheet's result.

@@ -1,14 +1,22 @@
 // NameSet: the style names the import has made records for, so that a name
-// met again is seen in one lookup. The set keeps no copy of any name: it is
-// an open-addressed table of (hash, index) pairs, where the index names an
-// entry of the caller's own records, and the caller tells whether the name
-// of an entry equals the one asked about. The table doubles when it would be
-// more than three quarters full, so a name costs 11 to 21 bytes of table and
-// no allocation of its own.
+// met again is seen in one lookup. The set keeps no copy of a name it holds
+// in its table: the table chains (hash, index) nodes per bucket, where the
+// index names an entry of the caller's own records, and the caller tells
+// whether the name of an entry equals the one asked about. Names hash with a
+// keyed hash under the caller's key (per call, so names cannot be made to
+// collide without it), and no bucket's chain grows beyond kLongChain: the
+// names that would lengthen it are kept in an ordered overflow, a copy of
+// each, so a lookup costs at most kLongChain steps and a search in that
+// overflow, whatever the names and whoever knows the key. There is about
+// one bucket per name (the bucket array doubles when it would have fewer),
+// so a name costs 16 to 32 bytes and no allocation of its own.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -22,14 +30,22 @@ class NameSet {
     using Name = std::basic_string_view<WCHAR>;
     // What find and insert give when the name has no entry.
     static constexpr std::uint32_t kAbsent = 0xFFFFFFFFu;
+    // The most nodes a bucket's chain holds.
+    static constexpr std::size_t kLongChain = 16;
+
+    explicit NameSet(HashKey key) : key_(key) {}
 
     // The entry of a name equal to `name`, or kAbsent. `nameEquals(entry,
     // name)` answers for an entry the set holds whether its name equals
     // `name`; it is asked only about entries whose names hash alike.
     template <class NameEquals>
     std::uint32_t find(Name name, const NameEquals& nameEquals) const {
-        if (slots_.empty()) return kAbsent;
-        return slots_[slotOf(name, unitsHash(name), nameEquals)].entry;
+        if (heads_.empty()) return kAbsent;
+        const std::uint32_t hash = keyedUnitsHash(key_, name);
+        std::size_t length = 0;
+        const std::uint32_t entry = findInChain(name, hash, nameEquals, length);
+        if (entry != kAbsent || (heads_[hash & mask()] & kOverflowed) == 0) return entry;
+        return findOverflow(name);
     }
 
     // Adds `entry` (below kAbsent) as the entry of `name` unless an entry
@@ -38,38 +54,81 @@ class NameSet {
     // table cannot grow.
     template <class NameEquals>
     std::uint32_t insert(Name name, std::uint32_t entry, const NameEquals& nameEquals) {
-        if (4 * (count_ + 1) > 3 * slots_.size()) grow();
-        const std::uint32_t hash = unitsHash(name);
-        Slot& slot = slots_[slotOf(name, hash, nameEquals)];
-        if (slot.entry != kAbsent) return slot.entry;
-        slot = Slot{hash, entry};
+        if (nodes_.size() + 1 > heads_.size()) grow();
+        const std::uint32_t hash = keyedUnitsHash(key_, name);
+        std::size_t length = 0;
+        const std::uint32_t found = findInChain(name, hash, nameEquals, length);
+        if (found != kAbsent) return found;
+        std::uint32_t& head = heads_[hash & mask()];
+        if (length >= kLongChain) {
+            const std::uint32_t overflowed = addToOverflow(name, entry);
+            if (overflowed != kAbsent) return overflowed;
+            head |= kOverflowed;
+        } else {
+            if ((head & kOverflowed) != 0) {
+                const std::uint32_t overflowed = findOverflow(name);
+                if (overflowed != kAbsent) return overflowed;
+            }
+            if (nodes_.size() >= kNoNode) throw std::length_error("too many names");
+            nodes_.push_back(Node{hash, entry, head & ~kOverflowed});
+            head = static_cast<std::uint32_t>(nodes_.size() - 1) | (head & kOverflowed);
+        }
         ++count_;
         return kAbsent;
     }
 
     std::size_t size() const { return count_; }
 
+    // For tests: the longest chain a lookup has walked, and how many names
+    // the overflow holds.
+    std::size_t longestWalk() const { return longestWalk_; }
+    std::size_t overflowSize() const { return overflow_.size(); }
+
   private:
-    struct Slot {
+    struct Node {
         std::uint32_t hash;
-        std::uint32_t entry;  // kAbsent marks a free slot
+        std::uint32_t entry;
+        std::uint32_t next;  // kNoNode ends the chain
     };
+    // A head is the index of its chain's first node, or kNoNode; its top bit
+    // tells that names of the bucket are in the overflow.
+    static constexpr std::uint32_t kOverflowed = 0x80000000u;
+    static constexpr std::uint32_t kNoNode = 0x7FFFFFFFu;
 
-    // The slot holding the name's entry, or the free slot where it belongs.
+    std::size_t mask() const { return heads_.size() - 1; }
+
+    // The entry of the name in its bucket's chain, or kAbsent; `length` is
+    // then the chain's length.
     template <class NameEquals>
-    std::size_t slotOf(Name name, std::uint32_t hash, const NameEquals& nameEquals) const {
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t index = hash & mask;; index = (index + 1) & mask) {
-            const Slot& slot = slots_[index];
-            if (slot.entry == kAbsent) return index;
-            if (slot.hash == hash && nameEquals(slot.entry, name)) return index;
+    std::uint32_t findInChain(Name name, std::uint32_t hash, const NameEquals& nameEquals,
+                              std::size_t& length) const {
+        length = 0;
+        for (std::uint32_t node = heads_[hash & mask()] & ~kOverflowed; node != kNoNode;
+             node = nodes_[node].next) {
+            ++length;
+            if (length > longestWalk_) longestWalk_ = length;
+            if (nodes_[node].hash == hash && nameEquals(nodes_[node].entry, name)) return nodes_[node].entry;
         }
+        return kAbsent;
     }
-
+    std::uint32_t findOverflow(Name name) const;
+    // The overflow's entry of the name, or kAbsent once `entry` is added
+    // under a kept copy of the name.
+    std::uint32_t addToOverflow(Name name, std::uint32_t entry);
+    Name keptCopy(Name name);
     void grow();
 
-    std::vector<Slot> slots_;  // a power of two of them, or none
+    HashKey key_;
+    std::vector<std::uint32_t> heads_;  // a power of two of them, or none
+    std::vector<Node> nodes_;
+    // The overflow, ordered by the names' units; the names it views are
+    // copies kept in chunks of their own.
+    std::map<Name, std::uint32_t> overflow_;
+    std::vector<std::unique_ptr<WCHAR[]>> keptChunks_;
+    WCHAR* keptNext_ = nullptr;
+    std::size_t keptRoom_ = 0;
     std::size_t count_ = 0;
+    mutable std::size_t longestWalk_ = 0;
 };
 
 }  // namespace cssfilter

@@ -19,6 +19,9 @@ class RecordPlan {
   public:
     using Name = NameSet::Name;
 
+    // The duplicate check hashes the names with `key`.
+    explicit RecordPlan(HashKey key) : names_(key) {}
+
     // Room for `selectors` records; shrinkToFit gives back what repeated
     // names left unused.
     void reserve(std::size_t selectors) { records_.reserve(selectors); }

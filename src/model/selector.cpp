@@ -28,8 +28,8 @@ void Selector::appendMatchTexts(std::string& texts, std::vector<std::size_t>& en
     ends.push_back(texts.size());
 }
 
-void Selector::appendMatchTextHashes(std::vector<std::uint32_t>& hashes) const {
-    TextHasher hasher;
+void Selector::appendMatchTextHashes(HashKey key, std::vector<std::uint32_t>& hashes) const {
+    KeyedHasher hasher{KeyedMix(key)};
     hashText(hasher);
     hashes.push_back(hasher.finish());
 }
@@ -73,7 +73,7 @@ void ContextualSelector::appendText(std::string& out) const {
     }
 }
 
-void ContextualSelector::hashText(TextHasher& hasher) const {
+void ContextualSelector::hashText(KeyedHasher& hasher) const {
     bool first = true;
     for (const Selector* component : components_) {
         if (component == nullptr) continue;
@@ -120,10 +120,10 @@ void ContextualSelector::appendMatchTexts(std::string& texts, std::vector<std::s
 
 // The same two texts as appendMatchTexts: the joined text, then the last
 // component's.
-void ContextualSelector::appendMatchTextHashes(std::vector<std::uint32_t>& hashes) const {
-    Selector::appendMatchTextHashes(hashes);
+void ContextualSelector::appendMatchTextHashes(HashKey key, std::vector<std::uint32_t>& hashes) const {
+    Selector::appendMatchTextHashes(key, hashes);
     if (!components_.empty() && components_.back() != nullptr) {
-        TextHasher last;
+        KeyedHasher last{KeyedMix(key)};
         components_.back()->hashText(last);
         hashes.push_back(last.finish());
     }

@@ -49,10 +49,10 @@ class Selector {
     virtual std::optional<std::string_view> storedText() const { return std::nullopt; }
     // Adds text() to `hasher` piece by piece, so the text is hashed without
     // being built.
-    virtual void hashText(TextHasher& hasher) const = 0;
-    // Appends textHash of each of matchTexts() to `hashes`, in order, without
-    // building the texts.
-    virtual void appendMatchTextHashes(std::vector<std::uint32_t>& hashes) const;
+    virtual void hashText(KeyedHasher& hasher) const = 0;
+    // Appends keyedHash(key, text) of each of matchTexts() to `hashes`, in
+    // order, without building the texts.
+    virtual void appendMatchTextHashes(HashKey key, std::vector<std::uint32_t>& hashes) const;
     // Appends each of matchTexts() to `texts` in order, and the offset in
     // `texts` where each one ends to `ends`.
     virtual void appendMatchTexts(std::string& texts, std::vector<std::size_t>& ends) const;
@@ -87,7 +87,7 @@ class SimpleSelector : public Selector {
     void appendText(std::string& out) const override { out.append(text_, size_); }
     bool textEquals(std::string_view other) const override { return sameBytes(other, stored()); }
     std::optional<std::string_view> storedText() const override { return stored(); }
-    void hashText(TextHasher& hasher) const override { hasher.add(stored()); }
+    void hashText(KeyedHasher& hasher) const override { hasher.add(stored()); }
 
   protected:
     std::string_view stored() const { return std::string_view(text_, size_); }
@@ -143,7 +143,7 @@ class JoinedSelector final : public Selector {
         return other.size() == textSize() && sameBytes(other.substr(0, headSize_), {head_, headSize_}) &&
                sameBytes(other.substr(headSize_), {tail_, tailSize_});
     }
-    void hashText(TextHasher& hasher) const override {
+    void hashText(KeyedHasher& hasher) const override {
         hasher.add(std::string_view(head_, headSize_));
         hasher.add(std::string_view(tail_, tailSize_));
     }
@@ -168,8 +168,8 @@ class ContextualSelector final : public Selector {
     void appendText(std::string& out) const override;
     bool textEquals(std::string_view other) const override;
     void appendMatchTexts(std::string& texts, std::vector<std::size_t>& ends) const override;
-    void hashText(TextHasher& hasher) const override;
-    void appendMatchTextHashes(std::vector<std::uint32_t>& hashes) const override;
+    void hashText(KeyedHasher& hasher) const override;
+    void appendMatchTextHashes(HashKey key, std::vector<std::uint32_t>& hashes) const override;
     Span<const Selector* const> components() const { return components_; }
 
   private:

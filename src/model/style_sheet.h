@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory_resource>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,15 +16,19 @@
 #include "model/computed_style.h"
 #include "model/css_rule.h"
 #include "model/declaration.h"
+#include "vocab/ascii_text.h"
 
 namespace cssfilter {
 
 class StyleSheet {
   public:
     // `arenaLimit` caps the heap memory of the sheet's arena (tests);
-    // `firstChunk` is the size of the arena's first chunk (Arena).
+    // `firstChunk` is the size of the arena's first chunk (Arena); the
+    // cascade index hashes selector texts under `key` (the import draws one
+    // per call, so that texts cannot be made to collide; the fixed default
+    // serves tests and dumps).
     explicit StyleSheet(std::size_t arenaLimit = static_cast<std::size_t>(-1),
-                        std::size_t firstChunk = Arena::kFirstChunk);
+                        std::size_t firstChunk = Arena::kFirstChunk, HashKey key = HashKey{});
     StyleSheet(const StyleSheet&) = delete;
     StyleSheet& operator=(const StyleSheet&) = delete;
     virtual ~StyleSheet();
@@ -56,6 +61,13 @@ class StyleSheet {
     // sheet that is only filled and printed never builds its index. Queries
     // on one sheet therefore must not run on two threads at once.
 
+    // For tests: the most index entries one query has looked at without
+    // visiting their rule (entries of other texts; in a bucket kept in text
+    // order, the steps of its search).
+    std::size_t mostIdleProbes() const { return mostIdleProbes_; }
+    // A bucket of more entries than this is kept in text order.
+    static constexpr std::size_t kLongBucket = 32;
+
   private:
     // One match text of one selector of one rule: the text's hash, the
     // rule's position and the selector (so a query asks only the selectors
@@ -73,8 +85,37 @@ class StyleSheet {
     void indexNewRules() const;
     // One entry per match text of the rules from position indexedRules_ on.
     std::vector<IndexEntry> newEntries() const;
+    // One match text of a long bucket, with the rule and selector it
+    // matches for.
+    struct TextEntry {
+        std::string_view text;
+        std::uint32_t position;
+        const Selector* selector;
+    };
+    // Where a long bucket's entries start in the ordered entries.
+    struct LongBucket {
+        std::uint32_t bucket;
+        std::size_t start;
+    };
+    // The buckets of more than kLongBucket entries and more than one text,
+    // in bucket order (and a last one that only ends the one before), their
+    // entries ordered by text and position, and the texts they view.
+    struct LongIndex {
+        std::vector<LongBucket> buckets;
+        std::vector<TextEntry> entries;
+        std::string texts;
+    };
     // Makes the index the present entries and `fresh`, grouped by bucket.
     void regroupIndex(const std::vector<IndexEntry>& fresh) const;
+    LongIndex orderLongBuckets(const std::vector<IndexEntry>& grouped,
+                               const std::vector<std::uint32_t>& starts, unsigned shift) const;
+    // Visits, for the long bucket `bucket`, what forEachMatchingDeclaration
+    // does, if the bucket is ordered.
+    template <class Visit>
+    bool forEachMatchInLongBucket(std::uint32_t bucket, std::string_view selectorText, Visit& visit) const;
+    bool isOneText(const std::vector<IndexEntry>& grouped, std::uint32_t first, std::uint32_t last) const;
+    template <class Visit>
+    void visitRule(std::uint32_t position, Visit& visit) const;
 
     // Declared first: everything below keeps its memory here.
     Arena arena_;
@@ -93,6 +134,12 @@ class StyleSheet {
     mutable std::vector<std::uint32_t> bucketStarts_;
     mutable unsigned bucketShift_ = 0;
     mutable std::size_t indexedRules_ = 0;
+    // Buckets of more than kLongBucket entries (of more than one text) are
+    // searched in text order, so that texts which share a bucket cost a query
+    // O(log n) comparisons however many they are and whatever the key.
+    mutable LongIndex longIndex_;
+    HashKey key_;
+    mutable std::size_t mostIdleProbes_ = 0;
 };
 
 }  // namespace cssfilter

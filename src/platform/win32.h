@@ -57,6 +57,14 @@ using HCURSOR = HANDLE;
 
 struct OVERLAPPED;
 using LPOVERLAPPED = OVERLAPPED*;
+// Only the 64-bit view of a LARGE_INTEGER is used.
+struct LARGE_INTEGER {
+    std::int64_t QuadPart;
+};
+struct FILETIME {
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+};
 
 #ifndef TRUE
 #define TRUE 1
@@ -146,6 +154,14 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
 HCURSOR WINAPI SetCursor(HCURSOR cursor);
 DWORD WINAPI GetSysColor(int index);
 int wsprintfA(LPSTR out, LPCSTR format, ...);
+
+// Clocks and ids: the performance counter counts nanoseconds of the
+// monotonic clock, the system time is the real-time clock in 100 ns units
+// since 1601, and the ids are the process's and the calling thread's.
+BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* counter);
+void WINAPI GetSystemTimeAsFileTime(FILETIME* now);
+DWORD WINAPI GetCurrentProcessId();
+DWORD WINAPI GetCurrentThreadId();
 
 // Linux only: the HANDLE under which WriteFile and SetEndOfFile use a file
 // descriptor. Descriptor -1 gives INVALID_HANDLE_VALUE.

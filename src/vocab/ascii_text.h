@@ -76,72 +76,174 @@ constexpr std::uint32_t mixHashBits(std::uint32_t x) {
     return x;
 }
 
-// FNV-1a over the units of a text (bytes, or the UTF-16 units of a style
-// name), then a final mix so that the top bits depend on every unit as much
-// as the low ones.
-template <class Units>
-constexpr std::uint32_t unitsHash(const Units& units) {
-    std::uint32_t hash = 2166136261u;
-    for (auto unit : units) {
-        hash ^= static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<decltype(unit)>>(unit));
-        hash *= 16777619u;
-    }
-    return mixHashBits(hash);
-}
-
-// The hash of a byte text, four bytes a step (the style sheet's index and
-// the keyword tables hash every name they are asked): each word is
-// scrambled on its own, so only a rotate, an xor and a multiply-add depend
-// on the step before; the length and a final mix follow. The text may come
-// in pieces: adding "ab" then "c" gives what adding "abc" gives, so a text
-// joined from parts is hashed without being built.
-class TextHasher {
+// Gathers the bytes of a text into little-endian 32-bit words, four bytes a
+// step, and hands each word to the mix (Mix::addWord), then the 0 to 3 bytes
+// left over and the length (Mix::finish). The text may come in pieces: adding
+// "ab" then "c" gives what adding "abc" gives, so a text joined from parts is
+// hashed without being built. Units of 16 bits are taken as their two bytes,
+// low byte first.
+template <class Mix>
+class WordHasher {
   public:
+    constexpr WordHasher() = default;
+    constexpr explicit WordHasher(const Mix& mix) : mix_(mix) {}
+
     constexpr void add(std::string_view piece) {
         std::size_t i = 0;
-        while (i < piece.size() && pendingBytes_ != 0) addByte(piece[i++]);
+        while (i < piece.size() && pendingBytes_ != 0) addByte(byteAt(piece, i++));
         for (; i + 4 <= piece.size(); i += 4) {
-            addWord(byteAt(piece, i) | byteAt(piece, i + 1) << 8 | byteAt(piece, i + 2) << 16 |
-                    byteAt(piece, i + 3) << 24);
+            mix_.addWord(byteAt(piece, i) | byteAt(piece, i + 1) << 8 | byteAt(piece, i + 2) << 16 |
+                         byteAt(piece, i + 3) << 24);
         }
-        while (i < piece.size()) addByte(piece[i++]);
+        while (i < piece.size()) addByte(byteAt(piece, i++));
         size_ += static_cast<std::uint32_t>(piece.size());
     }
     constexpr void add(char c) {
-        addByte(c);
+        addByte(static_cast<unsigned char>(c));
         size_ += 1;
     }
+    template <class Unit, class = std::enable_if_t<sizeof(Unit) == 2>>
+    constexpr void add(std::basic_string_view<Unit> units) {
+        std::size_t i = 0;
+        for (; i < units.size() && pendingBytes_ != 0; ++i) addUnitBytes(unitAt(units, i));
+        for (; i + 2 <= units.size(); i += 2) mix_.addWord(unitAt(units, i) | unitAt(units, i + 1) << 16);
+        if (i < units.size()) addUnitBytes(unitAt(units, i));
+        size_ += static_cast<std::uint32_t>(2 * units.size());
+    }
     // The hash of everything added (the added length counts modulo 2^32).
-    constexpr std::uint32_t finish() const { return mixHashBits((hash_ ^ scrambled(pending_)) ^ size_); }
+    constexpr std::uint32_t finish() const { return Mix(mix_).finish(pending_, size_); }
 
   private:
     static constexpr std::uint32_t byteAt(std::string_view text, std::size_t i) {
         return static_cast<std::uint32_t>(static_cast<unsigned char>(text[i]));
     }
-    static constexpr std::uint32_t scrambled(std::uint32_t word) {
-        word *= 0xcc9e2d51u;
-        word = (word << 15) | (word >> 17);
-        return word * 0x1b873593u;
+    template <class Unit>
+    static constexpr std::uint32_t unitAt(std::basic_string_view<Unit> units, std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<Unit>>(units[i]));
     }
-    constexpr void addWord(std::uint32_t word) {
-        hash_ ^= scrambled(word);
-        hash_ = ((hash_ << 13) | (hash_ >> 19)) * 5 + 0xe6546b64u;
+    constexpr void addUnitBytes(std::uint32_t unit) {
+        addByte(unit & 0xFFu);
+        addByte(unit >> 8);
     }
-    // Bytes gather little-endian into pending_ until they make a word.
-    constexpr void addByte(char c) {
-        pending_ |= static_cast<std::uint32_t>(static_cast<unsigned char>(c)) << (8 * pendingBytes_);
+    constexpr void addByte(std::uint32_t byte) {
+        pending_ |= byte << (8 * pendingBytes_);
         if (++pendingBytes_ == 4) {
-            addWord(pending_);
+            mix_.addWord(pending_);
             pending_ = 0;
             pendingBytes_ = 0;
         }
     }
 
-    std::uint32_t hash_ = 2166136261u;
+    Mix mix_{};
     std::uint32_t pending_ = 0;
     unsigned pendingBytes_ = 0;
     std::uint32_t size_ = 0;
 };
+
+// The fixed text hash of the keyword tables, whose perfect hashes are built
+// from it at compile time: each word is scrambled on its own, so only a
+// rotate, an xor and a multiply-add depend on the step before; the length
+// and a final mix follow. It has no key, so texts that collide in it can be
+// made at will: it serves only tables of known names, where an unknown name
+// costs one lookup whatever it is.
+class FixedTextMix {
+  public:
+    constexpr void addWord(std::uint32_t word) {
+        hash_ ^= scrambled(word);
+        hash_ = ((hash_ << 13) | (hash_ >> 19)) * 5 + 0xe6546b64u;
+    }
+    constexpr std::uint32_t finish(std::uint32_t pending, std::uint32_t size) const {
+        return mixHashBits((hash_ ^ scrambled(pending)) ^ size);
+    }
+
+  private:
+    static constexpr std::uint32_t scrambled(std::uint32_t word) {
+        word *= 0xcc9e2d51u;
+        word = (word << 15) | (word >> 17);
+        return word * 0x1b873593u;
+    }
+
+    std::uint32_t hash_ = 2166136261u;
+};
+
+using TextHasher = WordHasher<FixedTextMix>;
+
+// The 64-bit key of a keyed hash.
+struct HashKey {
+    std::uint32_t k0 = 0;
+    std::uint32_t k1 = 0;
+};
+
+// HalfSipHash-1-3 (one round per word, three to finish; 32-bit words, a
+// 64-bit key, a 32-bit hash): every word passes through a keyed round, so
+// which texts collide depends on the key, and one who does not know the key
+// cannot make texts collide more often than chance. The tables keyed on
+// text from outside (the cascade index, the name set) hash with it.
+class KeyedMix {
+  public:
+    constexpr KeyedMix() : KeyedMix(HashKey{}) {}
+    constexpr explicit KeyedMix(HashKey key)
+        : v0_(key.k0), v1_(key.k1), v2_(0x6c796765u ^ key.k0), v3_(0x74656462u ^ key.k1) {}
+    constexpr void addWord(std::uint32_t word) {
+        v3_ ^= word;
+        round();
+        v0_ ^= word;
+    }
+    // The last word holds the bytes left over and, in its top byte, the
+    // length modulo 256.
+    constexpr std::uint32_t finish(std::uint32_t pending, std::uint32_t size) {
+        const std::uint32_t last = pending | size << 24;
+        v3_ ^= last;
+        round();
+        v0_ ^= last;
+        v2_ ^= 0xFFu;
+        round();
+        round();
+        round();
+        return v1_ ^ v3_;
+    }
+
+  private:
+    static constexpr std::uint32_t rotl(std::uint32_t x, unsigned b) { return (x << b) | (x >> (32 - b)); }
+    constexpr void round() {
+        v0_ += v1_;
+        v1_ = rotl(v1_, 5);
+        v1_ ^= v0_;
+        v0_ = rotl(v0_, 16);
+        v2_ += v3_;
+        v3_ = rotl(v3_, 8);
+        v3_ ^= v2_;
+        v0_ += v3_;
+        v3_ = rotl(v3_, 7);
+        v3_ ^= v0_;
+        v2_ += v1_;
+        v1_ = rotl(v1_, 13);
+        v1_ ^= v2_;
+        v2_ = rotl(v2_, 16);
+    }
+
+    std::uint32_t v0_;
+    std::uint32_t v1_;
+    std::uint32_t v2_;
+    std::uint32_t v3_;
+};
+
+using KeyedHasher = WordHasher<KeyedMix>;
+
+constexpr std::uint32_t keyedHash(HashKey key, std::string_view text) {
+    KeyedHasher hasher{KeyedMix(key)};
+    hasher.add(text);
+    return hasher.finish();
+}
+
+// The keyed hash of the UTF-16 units of a style name: that of their bytes,
+// low byte first.
+template <class Unit>
+constexpr std::uint32_t keyedUnitsHash(HashKey key, std::basic_string_view<Unit> units) {
+    KeyedHasher hasher{KeyedMix(key)};
+    hasher.add(units);
+    return hasher.finish();
+}
 
 constexpr std::uint32_t textHash(std::string_view text) {
     TextHasher hasher;

@@ -7,9 +7,9 @@
 #include <new>
 #include <string>
 
-#include "cssread/concurrent.h"
 #include "cssread/style_sheet_parser.h"
 #include "inspect/sheet_dump.h"
+#include "support/concurrent.h"
 
 namespace cssfilter {
 namespace {

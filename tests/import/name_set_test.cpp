@@ -37,7 +37,7 @@ struct Names {
 // Names equal in every unit and length are one name; a prefix, an extension,
 // a change of case or of one unit, and the empty name are others.
 TEST(NameSet, EqualUnitsAndLengthMakeOneName) {
-    NameSet set;
+    NameSet set{HashKey{}};
     Names names;
     const std::string texts[] = {"p", "p.note", "P", "p ", "", "note", "p.not", "p.notes"};
     for (std::uint32_t i = 0; i < std::size(texts); ++i) {
@@ -59,7 +59,7 @@ TEST(NameSet, EqualUnitsAndLengthMakeOneName) {
 // Enough names to grow the table many times: every one stays found under
 // its own entry, and the set compares names only when their hashes agree.
 TEST(NameSet, KeepsEveryNameAcrossGrowth) {
-    NameSet set;
+    NameSet set{HashKey{}};
     Names names;
     constexpr std::uint32_t kCount = 20000;
     for (std::uint32_t i = 0; i < kCount; ++i)

@@ -59,16 +59,17 @@ void expectFormsAgreeWithText(const Selector& s, std::size_t row) {
     }
     EXPECT_EQ(pieces, s.matchTexts()) << "row " << row;
     std::vector<std::uint32_t> expectedHashes;
-    for (const std::string& piece : pieces) expectedHashes.push_back(textHash(piece));
+    constexpr HashKey key{0x01234567u, 0x89abcdefu};
+    for (const std::string& piece : pieces) expectedHashes.push_back(keyedHash(key, piece));
     std::vector<std::uint32_t> hashes{7};
-    s.appendMatchTextHashes(hashes);
+    s.appendMatchTextHashes(key, hashes);
     EXPECT_EQ(hashes.front(), 7u) << "row " << row;
     hashes.erase(hashes.begin());
     EXPECT_EQ(hashes, expectedHashes) << "row " << row;
-    TextHasher hasher;
+    KeyedHasher hasher{KeyedMix(key)};
     hasher.add("x");
     s.hashText(hasher);
-    EXPECT_EQ(hasher.finish(), textHash("x" + text)) << "row " << row;
+    EXPECT_EQ(hasher.finish(), keyedHash(key, "x" + text)) << "row " << row;
 }
 
 TEST(SelectorText, TextAndKindOfEveryKind) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace cssfilter {
 namespace {
@@ -16,38 +18,108 @@ std::string sampleText(std::size_t length) {
     return text;
 }
 
+// The fixed hash and the keyed one under two keys.
+constexpr HashKey kKeyA{0x01234567u, 0x89abcdefu};
+constexpr HashKey kKeyB{0xdeadbeefu, 0x00000001u};
+
+// Runs `check(start, whole)` for each hash: `start()` a fresh hasher of it.
+template <class Check>
+void forEachHash(Check check) {
+    check(
+        "fixed", [] { return TextHasher(); }, [](std::string_view text) { return textHash(text); });
+    check(
+        "key A", [] { return KeyedHasher(KeyedMix(kKeyA)); },
+        [](std::string_view text) { return keyedHash(kKeyA, text); });
+    check(
+        "key B", [] { return KeyedHasher(KeyedMix(kKeyB)); },
+        [](std::string_view text) { return keyedHash(kKeyB, text); });
+}
+
 // A text added in pieces, bytes or both hashes as the whole text does.
 TEST(TextHash, PiecesHashAsTheJoinedText) {
-    for (std::size_t length = 0; length <= 13; ++length) {
-        const std::string text = sampleText(length);
-        const std::uint32_t whole = textHash(text);
-        for (std::size_t cut = 0; cut <= length; ++cut) {
-            for (std::size_t second = cut; second <= length; ++second) {
-                TextHasher hasher;
-                hasher.add(std::string_view(text).substr(0, cut));
-                hasher.add(std::string_view(text).substr(cut, second - cut));
-                hasher.add(std::string_view(text).substr(second));
-                EXPECT_EQ(hasher.finish(), whole) << "length " << length << " cuts " << cut << ", " << second;
+    forEachHash([](const char* name, auto start, auto whole) {
+        for (std::size_t length = 0; length <= 13; ++length) {
+            const std::string text = sampleText(length);
+            const std::uint32_t expected = whole(text);
+            for (std::size_t cut = 0; cut <= length; ++cut) {
+                for (std::size_t second = cut; second <= length; ++second) {
+                    auto hasher = start();
+                    hasher.add(std::string_view(text).substr(0, cut));
+                    hasher.add(std::string_view(text).substr(cut, second - cut));
+                    hasher.add(std::string_view(text).substr(second));
+                    EXPECT_EQ(hasher.finish(), expected)
+                        << name << " length " << length << " cuts " << cut << ", " << second;
+                }
             }
+            auto bytes = start();
+            for (char c : text) bytes.add(c);
+            EXPECT_EQ(bytes.finish(), expected) << name << " length " << length;
         }
-        TextHasher bytes;
-        for (char c : text) bytes.add(c);
-        EXPECT_EQ(bytes.finish(), whole) << "length " << length;
-    }
+    });
 }
 
 // Every byte counts, the last ones of a text that is not whole words
 // included, and so does the length (a text and the same with a NUL added).
 TEST(TextHash, EveryByteAndTheLengthCount) {
-    for (std::size_t length = 1; length <= 13; ++length) {
-        const std::string text = sampleText(length);
-        for (std::size_t at = 0; at < length; ++at) {
-            std::string changed = text;
-            changed[at] = static_cast<char>(changed[at] ^ 0x01);
-            EXPECT_NE(textHash(changed), textHash(text)) << "length " << length << " byte " << at;
+    forEachHash([](const char* name, auto, auto whole) {
+        for (std::size_t length = 1; length <= 13; ++length) {
+            const std::string text = sampleText(length);
+            for (std::size_t at = 0; at < length; ++at) {
+                std::string changed = text;
+                changed[at] = static_cast<char>(changed[at] ^ 0x01);
+                EXPECT_NE(whole(changed), whole(text)) << name << " length " << length << " byte " << at;
+            }
+            EXPECT_NE(whole(text + std::string(1, '\0')), whole(text)) << name << " length " << length;
         }
-        EXPECT_NE(textHash(text + std::string(1, '\0')), textHash(text)) << "length " << length;
+    });
+}
+
+// UTF-16 units hash as their bytes, low byte first, also when they follow
+// an odd number of bytes.
+TEST(KeyedHash, UnitsHashAsTheirBytes) {
+    const std::u16string units = u"a\u00e9\u20ac.b\uffffz";
+    std::string bytes;
+    for (const char16_t unit : units) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
     }
+    for (std::size_t length = 0; length <= units.size(); ++length) {
+        const std::u16string_view view = std::u16string_view(units).substr(0, length);
+        EXPECT_EQ(keyedUnitsHash(kKeyA, view),
+                  keyedHash(kKeyA, std::string_view(bytes).substr(0, 2 * length)))
+            << "length " << length;
+        KeyedHasher afterByte{KeyedMix(kKeyA)};
+        afterByte.add('x');
+        afterByte.add(view);
+        EXPECT_EQ(afterByte.finish(), keyedHash(kKeyA, "x" + bytes.substr(0, 2 * length)))
+            << "length " << length;
+    }
+}
+
+// Which texts share a hash's low bits depends on the key: of the pairs that
+// share 8 low bits under one key, about one in 256 does under another (and
+// every key tells apart two texts that share a fixed hash).
+TEST(KeyedHash, CollisionsDependOnTheKey) {
+    constexpr std::uint32_t kLowBits = 0xFF;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 4096; ++i) texts.push_back(".name" + std::to_string(i));
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    std::vector<std::size_t> firstOfBucket(kLowBits + 1, texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        std::size_t& first = firstOfBucket[keyedHash(kKeyA, texts[i]) & kLowBits];
+        if (first == texts.size()) {
+            first = i;
+        } else {
+            pairs.emplace_back(first, i);
+        }
+    }
+    ASSERT_GT(pairs.size(), 3000u);
+    std::size_t stillColliding = 0;
+    for (const auto& [a, b] : pairs) {
+        if ((keyedHash(kKeyB, texts[a]) & kLowBits) == (keyedHash(kKeyB, texts[b]) & kLowBits))
+            ++stillColliding;
+    }
+    EXPECT_LT(stillColliding, pairs.size() / 64);
 }
 
 TEST(SameBytes, ComparesWholeTexts) {

@@ -1,6 +1,6 @@
 #include <thread>
 
-#include "cssread/concurrent.h"
+#include "support/concurrent.h"
 
 namespace cssfilter::test {
 

@@ -1,7 +1,7 @@
 #include <stdexcept>
 
-#include "cssread/concurrent.h"
 #include "platform/win32.h"
+#include "support/concurrent.h"
 
 namespace cssfilter::test {
 
