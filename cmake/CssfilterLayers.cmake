@@ -12,7 +12,7 @@ set(CSSFILTER_LAYERS
   "vocab:platform"
   "model:vocab"
   "cssread:model,vocab"
-  "hostformats:platform,cssfilter.h"
+  "hostformats:platform,vocab,cssfilter.h"
   "export:model,vocab,hostformats,platform"
   "import:cssread,model,vocab,hostformats,platform"
   "filter:export,import,hostformats,platform"

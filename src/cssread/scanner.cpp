@@ -5,6 +5,8 @@
 
 #include <climits>
 
+#include "vocab/invariant.h"
+
 namespace cssfilter {
 
 bool Scanner::setInput(const char* text) {
@@ -24,6 +26,7 @@ bool Scanner::setInput(const char* text) {
 
 // A token made shorter than its match: the rest of the match is given back.
 const unsigned char* Scanner::giveBack(const unsigned char* cursor, std::size_t keep) {
+    CSSF_ASSERT(keep <= static_cast<std::size_t>(cursor - token_));
     rescanned_ += static_cast<std::size_t>(cursor - token_) - keep;
     return token_ + keep;
 }
@@ -68,6 +71,7 @@ void Scanner::endAtRule(const unsigned char* end) {
 // The match is the NUL itself: the scan stays on it, so every later call
 // ends here again.
 int Scanner::endOfInput() {
+    CSSF_ASSERT(*token_ == 0);
     cursor_ = token_;
     if (context_ == ScanContext::SkipAtRule) endAtRule(token_);
     context_ = ScanContext::TopLevel;

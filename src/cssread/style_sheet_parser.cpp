@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "cssread/parse_pool.h"
+#include "vocab/invariant.h"
 
 namespace cssfilter {
 
@@ -15,10 +16,15 @@ int parseStyleSheet(std::string_view text, StyleSheet& styleSheet, ParseObserver
                     TextLifetime lifetime) {
     // Declared in this order so that the pending list goes before the blocks
     // and texts of the pool.
+    // The scanner reads up to the NUL, which must follow the text.
+    CSSF_ASSERT(text.data() == nullptr || text.data()[text.size()] == '\0');
     ParsePool pool(Arena::firstChunkFor(text.size()));
     ParseActions actions(styleSheet, pool, observer, lifetime == TextLifetime::OutlivesSheet);
     if (!actions.scanner().setInput(text.data())) return -1;
-    return runParser(actions);
+    const int result = runParser(actions);
+    // However the parse ended, the scan never passed the sentinel.
+    CSSF_ASSERT(actions.scanner().tokenEnd() <= text.size());
+    return result;
 }
 
 }  // namespace cssfilter

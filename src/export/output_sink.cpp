@@ -5,6 +5,7 @@
 
 #include "hostformats/block_growth.h"
 #include "hostformats/filter_error.h"
+#include "vocab/invariant.h"
 
 namespace cssfilter {
 
@@ -14,14 +15,8 @@ OutputSink::OutputSink(HANDLE outputFile, HGLOBAL* outputHandleOut, DWORD* sizeO
       sizeOut_(sizeOut),
       buffer_(bufferSize, '\0') {}
 
-OutputSink::~OutputSink() {
-    if (outputBlock_ == nullptr) return;
-    if (outputLocked_ != nullptr) GlobalUnlock(outputBlock_);
-    GlobalFree(outputBlock_);
-}
-
-// Reads only the caller's pointers; raises 5 (truncation failed, or no
-// writable outputHandleOut) or 3 (no block) and leaves nothing allocated.
+// Reads only the caller's pointers; raises OutputFailed (truncation failed,
+// or no writable outputHandleOut) or OutOfMemory (no block) and leaves nothing allocated.
 void OutputSink::open() {
     if (!memoryMode()) {
         if (!SetEndOfFile(outputFile_)) raise(FilterError::OutputFailed);
@@ -30,9 +25,7 @@ void OutputSink::open() {
     if (outputHandleOut_ != nullptr && platform::isBadWriteRange(outputHandleOut_, sizeof(HGLOBAL)))
         outputHandleOut_ = nullptr;
     if (outputHandleOut_ == nullptr) raise(FilterError::OutputFailed);
-    outputBlock_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 1);
-    if (outputBlock_ == nullptr) raise(FilterError::OutOfMemory);
-    capacity_ = 1;
+    outputBlock_.reserve(1);
 }
 
 // Makes room for `extra` more bytes and the NUL after them. Growth happens
@@ -61,15 +54,16 @@ char* OutputSink::formatTarget() {
 
 // `written` is the count of characters formatText stored, NUL excluded.
 void OutputSink::formatted(int written) {
+    CSSF_ASSERT(written < static_cast<int>(kFormatLimit));
     if (written > 0) pending_ += static_cast<std::size_t>(written);
     buffer_[pending_] = '\0';
 }
 
 void OutputSink::expectTotal(std::uint64_t extra) {
-    if (!memoryMode() || outputBlock_ == nullptr) return;
+    if (!memoryMode() || !outputBlock_.held()) return;
     const std::uint64_t needed = std::uint64_t{totalWritten_} + pending_ + 1;
     if (needed > kMaxBlockBytes || extra > kMaxBlockBytes - needed) return;
-    if (needed + extra > capacity_) resizeBlock(needed + extra);
+    outputBlock_.reserve(needed + extra);
 }
 
 void OutputSink::ruleFinished() {
@@ -89,7 +83,7 @@ void OutputSink::flush() {
 }
 
 // One WriteFile of every pending byte; fewer bytes written than asked is a
-// failure (5), and the file keeps what earlier flushes wrote.
+// failure (OutputFailed), and the file keeps what earlier flushes wrote.
 void OutputSink::flushToFile() {
     if (pending_ > std::numeric_limits<DWORD>::max()) raise(FilterError::OutputFailed);
     DWORD written = 0;
@@ -99,38 +93,24 @@ void OutputSink::flushToFile() {
     }
 }
 
-// Appends the pending bytes and the terminating zero to the block, growing
-// it geometrically when they do not fit. The old handle stays ours until a
-// reallocation succeeds, so a failure (3) never loses it; the zero is
-// written rather than left to the zero-filled growth.
+// Appends the pending bytes and the terminating zero after them (the
+// buffer's own) to the block, which grows geometrically when they do not
+// fit; a failure (OutOfMemory) leaves the block as it was. The zero is written rather
+// than left to the zero-filled growth.
 void OutputSink::flushToBlock() {
+    CSSF_ASSERT(outputBlock_.held() && buffer_[pending_] == '\0');
     const std::uint64_t needed = std::uint64_t{totalWritten_} + pending_ + 1;
-    if (needed > kMaxBlockBytes) raise(FilterError::OutOfMemory);
-    if (needed > capacity_) resizeBlock(grownCapacity(capacity_, needed));
-    outputLocked_ = static_cast<std::uint8_t*>(GlobalLock(outputBlock_));
-    if (outputLocked_ == nullptr) raise(FilterError::OutOfMemory);
-    std::memcpy(outputLocked_ + totalWritten_, buffer_.data(), pending_);
-    outputLocked_[totalWritten_ + pending_] = 0;
-    GlobalUnlock(outputBlock_);
-    outputLocked_ = nullptr;
-}
-
-// Reallocates the block to `bytes` (3 on failure, the block unchanged).
-void OutputSink::resizeBlock(std::uint64_t bytes) {
-    HGLOBAL resized = GlobalReAlloc(outputBlock_, static_cast<SIZE_T>(bytes), GMEM_MOVEABLE | GMEM_ZEROINIT);
-    if (resized == nullptr) raise(FilterError::OutOfMemory);
-    outputBlock_ = resized;
-    capacity_ = bytes;
+    outputBlock_.grow(needed);
+    outputBlock_.write(totalWritten_, buffer_.data(), pending_ + 1);
 }
 
 void OutputSink::finish() {
     flush();
     if (memoryMode()) {
         // The caller gets the text and its zero, not the spare capacity.
-        const std::uint64_t exact = std::uint64_t{totalWritten_} + 1;
-        if (capacity_ != exact) resizeBlock(exact);
-        std::memcpy(outputHandleOut_, &outputBlock_, sizeof(HGLOBAL));
-        outputBlock_ = nullptr;
+        outputBlock_.cutTo(std::uint64_t{totalWritten_} + 1);
+        const HGLOBAL handedOver = outputBlock_.release();
+        std::memcpy(outputHandleOut_, &handedOver, sizeof(HGLOBAL));
     }
     if (sizeOut_ != nullptr && !platform::isBadWriteRange(sizeOut_, sizeof(DWORD))) {
         const DWORD total = totalWritten_;

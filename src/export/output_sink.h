@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "export/text_format.h"
+#include "hostformats/movable_block.h"
 #include "platform/win32.h"
 
 namespace cssfilter {
@@ -21,15 +22,16 @@ class OutputSink {
     // The arguments are the caller's, stored unchanged; INVALID_HANDLE_VALUE
     // as `outputFile` selects memory mode. Nothing is touched until open().
     OutputSink(HANDLE outputFile, HGLOBAL* outputHandleOut, DWORD* sizeOut);
-    // Frees an output block that was not handed over (unlocking it first if
-    // a flush still holds it locked). The caller's file is never closed.
-    ~OutputSink();
+    // An output block that was not handed over goes with the sink; the
+    // caller's file is never closed.
+    ~OutputSink() = default;
     OutputSink(const OutputSink&) = delete;
     OutputSink& operator=(const OutputSink&) = delete;
 
-    // File mode: truncates the file at its current position (5 on failure).
-    // Memory mode: an unwritable outputHandleOut counts as null, and null
-    // raises 5 with nothing allocated; then allocates the 1-byte block (3).
+    // File mode: truncates the file at its current position (OutputFailed on
+    // failure). Memory mode: an unwritable outputHandleOut counts as null,
+    // and null raises OutputFailed with nothing allocated; then allocates the
+    // 1-byte block (OutOfMemory).
     void open();
 
     // Appends n bytes of text. The buffer grows when a rule needs more room,
@@ -43,25 +45,26 @@ class OutputSink {
     }
 
     // Announces that `extra` more bytes will be appended: in memory mode the
-    // block grows at once to hold them and its zero (3 when that fails), so
-    // the flushes copy into it without reallocating and finish() has nothing
-    // to cut. Nothing happens in file mode, or when the total would exceed
-    // the largest block (the flush that reaches it raises 3 as before).
+    // block grows at once to hold them and its zero (OutOfMemory when that
+    // fails), so the flushes copy into it without reallocating and finish()
+    // has nothing to cut. Nothing happens in file mode, or when the total
+    // would exceed the largest block (the flush that reaches it raises
+    // OutOfMemory as before).
     void expectTotal(std::uint64_t extra);
 
     // Called by the rule writer after each complete rule: flushes when 6000
     // or more bytes are pending.
     void ruleFinished();
 
-    // Moves the pending bytes to the target: one WriteFile (5 when it fails
-    // or writes short), or copying them into the block after the text so
-    // far, followed by a zero; the block grows geometrically when they do
-    // not fit (3 when growing or locking fails; the block held so far stays
-    // owned and is freed at teardown).
+    // Moves the pending bytes to the target: one WriteFile (OutputFailed when
+    // it fails or writes short), or copying them into the block after the
+    // text so far, followed by a zero; the block grows geometrically when
+    // they do not fit (OutOfMemory when growing or locking fails; the block
+    // held so far stays owned and is freed at teardown).
     void flush();
 
     // Last flush, then in memory mode cuts the block to totalWritten + 1
-    // bytes (3 when that fails) and hands it to the caller through
+    // bytes (OutOfMemory when that fails) and hands it to the caller through
     // outputHandleOut, then stores totalWritten through sizeOut when it
     // points to 4 writable bytes. Nothing reaches the caller before this.
     void finish();
@@ -78,14 +81,11 @@ class OutputSink {
     void formatted(int written);
     void flushToFile();
     void flushToBlock();
-    void resizeBlock(std::uint64_t bytes);
 
     HANDLE outputFile_;
     HGLOBAL* outputHandleOut_;
     DWORD* sizeOut_;
-    HGLOBAL outputBlock_ = nullptr;
-    std::uint8_t* outputLocked_ = nullptr;
-    std::uint64_t capacity_ = 0;  // bytes allocated for outputBlock_
+    MovableBlock outputBlock_;  // memory mode: the text so far and its zero
     std::uint32_t totalWritten_ = 0;
     std::size_t pending_ = 0;
     std::vector<char> buffer_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "vocab/invariant.h"
+
 namespace cssfilter {
 
 void StagedRules::append(const char* text, std::size_t n) {
@@ -26,6 +28,9 @@ void StagedRules::ruleFinished() {
 
 // Each rule reaches the sink as the pieces that lie in one chunk each.
 void StagedRules::writeTo(OutputSink& sink) {
+    // Every staged byte belongs to a finished rule, so the sink receives
+    // the total it is told of.
+    CSSF_ASSERT(ends_.empty() ? total_ == 0 : ends_.back() == total_);
     sink.expectTotal(total_);
     std::uint64_t start = 0;
     for (const std::uint64_t end : ends_) {

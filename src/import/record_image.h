@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "hostformats/hostrecords.h"
+#include "vocab/invariant.h"
 
 namespace cssfilter {
 
@@ -22,19 +23,25 @@ class RecordImage {
     const std::uint8_t* data() const { return bytes_.data(); }
     static constexpr std::size_t size() { return rec::fixedPartSize; }
 
-    std::uint8_t u8(std::size_t offset) const { return readU8(bytes_.data(), offset); }
-    std::uint16_t u16(std::size_t offset) const { return readU16(bytes_.data(), offset); }
-    std::int16_t i16(std::size_t offset) const { return readI16(bytes_.data(), offset); }
-    std::uint32_t u32(std::size_t offset) const { return readU32(bytes_.data(), offset); }
-    void setU8(std::size_t offset, std::uint8_t v) { writeU8(bytes_.data(), offset, v); }
-    void setU16(std::size_t offset, std::uint16_t v) { writeU16(bytes_.data(), offset, v); }
-    void setU32(std::size_t offset, std::uint32_t v) { writeU32(bytes_.data(), offset, v); }
+    // Fields of the fixed part, by their offsets (rec::), which lie inside it.
+    std::uint8_t u8(std::size_t offset) const { return readU8(bytes_.data(), field(offset, 1)); }
+    std::uint16_t u16(std::size_t offset) const { return readU16(bytes_.data(), field(offset, 2)); }
+    std::int16_t i16(std::size_t offset) const { return readI16(bytes_.data(), field(offset, 2)); }
+    std::uint32_t u32(std::size_t offset) const { return readU32(bytes_.data(), field(offset, 4)); }
+    void setU8(std::size_t offset, std::uint8_t v) { writeU8(bytes_.data(), field(offset, 1), v); }
+    void setU16(std::size_t offset, std::uint16_t v) { writeU16(bytes_.data(), field(offset, 2), v); }
+    void setU32(std::size_t offset, std::uint32_t v) { writeU32(bytes_.data(), field(offset, 4), v); }
 
     // Sets the given bits of charMask / paraMask.
     void markChar(std::uint32_t bits) { setU32(rec::charMask, u32(rec::charMask) | bits); }
     void markPara(std::uint32_t bits) { setU32(rec::paraMask, u32(rec::paraMask) | bits); }
 
   private:
+    static std::size_t field(std::size_t offset, std::size_t width) {
+        CSSF_ASSERT(offset <= size() - width);
+        return offset;
+    }
+
     std::array<std::uint8_t, rec::fixedPartSize> bytes_;
 };
 

@@ -90,7 +90,20 @@ void* Arena::allocateInNewChunk(std::size_t size, std::size_t alignment) {
     return block;
 }
 
+// Marks nest: a rewind goes back to a mark taken before the current
+// position and not given back since.
+bool Arena::reaches(const Mark& mark) const noexcept {
+    if (mark.chunk == nullptr) return true;
+    for (const ArenaChunk* chunk = first_; chunk != nullptr; chunk = chunk->next) {
+        const bool inChunk = mark.next >= mark.chunk->room() && mark.next <= mark.chunk->roomEnd();
+        if (chunk == mark.chunk) return inChunk && (chunk != current_ || mark.next <= next_);
+        if (chunk == current_) return false;
+    }
+    return false;
+}
+
 void Arena::rewind(const Mark& mark) noexcept {
+    CSSF_ASSERT(reaches(mark));
     if (mark.chunk == nullptr) {
         // Back to the start: the first chunk becomes the current one.
         current_ = first_;

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "vocab/ascii_text.h"
+#include "vocab/invariant.h"
 
 namespace cssfilter {
 
@@ -130,6 +131,9 @@ class Arena final : public std::pmr::memory_resource {
 
     void* allocateInNewChunk(std::size_t size, std::size_t alignment);
     void freeChunksAfter(ArenaChunk* last) noexcept;
+    // True when `mark` lies at or before the current position, in a chunk
+    // still in use: a mark the arena can rewind to.
+    bool reaches(const Mark& mark) const noexcept;
 
     ArenaChunk* first_ = nullptr;
     ArenaChunk* current_ = nullptr;
@@ -146,7 +150,9 @@ template <class T>
 class Span {
   public:
     Span() = default;
-    Span(T* data, std::size_t size) : data_(data), size_(static_cast<std::uint32_t>(size)) {}
+    Span(T* data, std::size_t size) : data_(data), size_(static_cast<std::uint32_t>(size)) {
+        CSSF_ASSERT(size <= std::numeric_limits<std::uint32_t>::max());
+    }
     // A span of U is also one of const U.
     template <class U, class = std::enable_if_t<std::is_convertible_v<U (*)[], T (*)[]>>>
     Span(const Span<U>& other) : Span(other.begin(), other.size()) {}

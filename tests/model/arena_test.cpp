@@ -153,5 +153,22 @@ TEST(ArenaList, GrowsKeepingItsElementsInOrder) {
     EXPECT_TRUE(empty.elements().empty());
 }
 
+#ifdef CSSFILTER_CHECKED
+// Marks nest: a mark given back by a rewind to an earlier one, or one of
+// another arena, is no place to rewind to.
+TEST(ArenaDeathTest, RewindingPastTheCurrentPositionBreaksAnInvariant) {
+    Arena arena;
+    arena.allocateBytes(16, 8);
+    const Arena::Mark outer = arena.mark();
+    arena.allocateBytes(16, 8);
+    const Arena::Mark inner = arena.mark();
+    arena.rewind(outer);
+    EXPECT_DEATH(arena.rewind(inner), "arena.cpp:[0-9]+: invariant failed: reaches\\(mark\\)");
+    Arena other;
+    other.allocateBytes(16, 8);
+    EXPECT_DEATH(arena.rewind(other.mark()), "invariant failed: reaches");
+}
+#endif
+
 }  // namespace
 }  // namespace cssfilter
