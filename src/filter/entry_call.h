@@ -69,8 +69,9 @@ inline bool prepareExceptionState() noexcept {
     return true;
 }
 
-// What running out of heap gives a call: 3 for an export; 9 for an import,
-// like a parse that cannot go on (the style block's own allocation gives 3).
+// What running out of heap gives a call: OutOfMemory for an export;
+// BadArguments for an import, like a parse that cannot go on (the style
+// block's own allocation gives OutOfMemory).
 inline constexpr FilterError kExportOutOfMemory = FilterError::OutOfMemory;
 inline constexpr FilterError kImportOutOfMemory = FilterError::BadArguments;
 

@@ -19,8 +19,33 @@ namespace {
 constexpr std::uint16_t kByteOrderMark = 0xFEFF;
 constexpr std::uint16_t kSwappedMark = 0xFFFE;
 constexpr unsigned char kUtf8Mark[] = {0xEF, 0xBB, 0xBF};
-// Pointer checks go page by page; 4096 divides every page size in use.
-constexpr std::uintptr_t kProbeStep = 4096;
+// Pointer checks cover whole pages; 4096 divides every page size in use. A
+// text is checked a wide stretch at a time, which for most texts (lying in
+// one region of the address space) is one check per 64 KB instead of 16.
+constexpr std::uintptr_t kPage = 4096;
+constexpr std::uintptr_t kWideStretch = 65536;
+
+// A stretch's length made even and at least 2 when the text is read by
+// 16-bit units (a unit that straddles the boundary is taken whole).
+std::size_t fitted(std::uintptr_t length, bool byUnits) {
+    auto span = static_cast<std::size_t>(length);
+    if (byUnits && span < 2) span = 2;
+    if (byUnits && span % 2 != 0) ++span;
+    return span;
+}
+
+// The number of bytes from `at` that are checked readable and may be read
+// next: up to the next 64 KB boundary when all of them can be read, else up
+// to the next page boundary; 0 when not even those can be read. Either way
+// the text is read only where it was checked, and a stretch is refused only
+// when the page-wise check refuses it.
+std::size_t checkedStretch(const std::uint8_t* at, bool byUnits) {
+    const auto address = reinterpret_cast<std::uintptr_t>(at);
+    const std::size_t wide = fitted(kWideStretch - address % kWideStretch, byUnits);
+    if (!platform::isBadReadRange(at, wide)) return wide;
+    const std::size_t page = fitted(kPage - address % kPage, byUnits);
+    return platform::isBadReadRange(at, page) ? 0 : page;
+}
 
 // Number of 16-bit units before the first zero unit of a text that may be
 // unaligned and may run into memory that cannot be read. Each stretch is
@@ -30,13 +55,8 @@ bool countUnits(const std::uint8_t* text, std::size_t& units) {
     std::size_t count = 0;
     const std::uint8_t* at = text;
     for (;;) {
-        // Check up to the next probe boundary, plus one byte when a unit
-        // straddles it.
-        const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(at);
-        std::size_t span = static_cast<std::size_t>(kProbeStep - (address % kProbeStep));
-        if (span < 2) span = 2;
-        if (span % 2 != 0) ++span;
-        if (platform::isBadReadRange(at, span)) return false;
+        const std::size_t span = checkedStretch(at, true);
+        if (span == 0) return false;
         for (std::size_t i = 0; i < span; i += 2) {
             if (at[i] == 0 && at[i + 1] == 0) {
                 units = count;
@@ -49,15 +69,14 @@ bool countUnits(const std::uint8_t* text, std::size_t& units) {
 }
 
 // True when the 8-bit text can be read up to and including its NUL; `length`
-// is then the number of bytes before the NUL. Each page-bounded stretch is
-// checked before it is searched, so the text is read once, not byte by byte
-// through the string check.
+// is then the number of bytes before the NUL. Each stretch is checked before
+// it is searched, so the text is read once, not byte by byte through the
+// string check.
 bool readableUpToNul(const std::uint8_t* text, std::size_t& length) {
     const std::uint8_t* at = text;
     for (;;) {
-        const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(at);
-        const auto span = static_cast<std::size_t>(kProbeStep - (address % kProbeStep));
-        if (platform::isBadReadRange(at, span)) return false;
+        const std::size_t span = checkedStretch(at, false);
+        if (span == 0) return false;
         if (const void* nul = std::memchr(at, 0, span); nul != nullptr) {
             length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - text);
             return true;

@@ -242,6 +242,20 @@ TEST(ImportStyles, EveryFailureLeavesTheCellZero) {
         EXPECT_EQ(result.code, kBadInput) << row.what;
         EXPECT_EQ(result.cell, nullptr) << row.what;
     }
+    // The same texts terminated on the last readable byte are read: a check
+    // that reaches past the page into the unreadable one must not refuse
+    // what lies before it.
+    const Unterminated terminated[] = {
+        {"8-bit", {'p', '{', '}', 0}},
+        {"UTF-16", {0xFF, 0xFE, 'p', 0, '{', 0, '}', 0, 0, 0}},
+    };
+    for (const Unterminated& row : terminated) {
+        unsigned char* text = readableEnd - row.bytes.size();
+        std::memcpy(text, row.bytes.data(), row.bytes.size());
+        const ImportResult result = importBytes(text);
+        EXPECT_EQ(result.code, kOk) << row.what << ", terminated on the last readable byte";
+        EXPECT_FALSE(result.block.empty()) << row.what;
+    }
 
     // A cell that cannot be read, or read but not written, is refused first.
     const char* css = "p { color: red }";
