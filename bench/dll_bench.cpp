@@ -404,12 +404,27 @@ void exportStyles(std::FILE* out, const FilterCalls& filter, const Plan& plan, d
         exports.back().fileTime / last / (exports.front().fileTime / first));
 }
 
+// Distinct names in a flooding sheet at the most: a power of two (the
+// crafted names come in 2^k) below the style block's 65,535 records, so that
+// a large sheet floods the tables instead of being refused for its records.
+constexpr std::size_t kFloodDistinctNames = 32768;
+
+// `sheet` repeated until it holds at least `bytes` bytes.
+std::string repeatedTo(const std::string& sheet, std::size_t bytes) {
+    std::string text;
+    text.reserve(bytes + sheet.size());
+    while (text.size() < bytes) text += sheet;
+    return text;
+}
+
 // Hash flooding: sheets of one rule per class name, the names drawn at
 // random or crafted to collide in the unseeded hash the name set
 // (UTF-16 units) or the cascade index (text) once used, of one length per
-// size. From 10 MB on, a call that takes over 2 s is timed once, others up
-// to three times. "x random": time per byte against
-// the random sheet of the same size.
+// size. Where a size needs kFloodDistinctNames names or more, that many are
+// taken and their rules repeated up to the size: every repeated rule is
+// looked up in the name set and filed in the cascade index again. From 10 MB
+// on, a call that takes over 2 s is timed once, others up to three times.
+// "x random": time per byte against the random sheet of the same size.
 void floodRows(std::FILE* out, const FilterCalls& filter, const Plan& plan) {
     std::fprintf(out, "%-34s %9s %8s %8s %9s %8s\n", "flooding", "text KB", "records", "seconds", "ns/byte",
                  "x random");
@@ -432,11 +447,12 @@ void floodRows(std::FILE* out, const FilterCalls& filter, const Plan& plan) {
             std::size_t length = 16;
             std::size_t count = 0;
             for (int round = 0; round < 4; ++round) {
-                count = test::namesForSheetBytes(bytes, length);
+                count = std::min(test::namesForSheetBytes(bytes, length), kFloodDistinctNames);
                 length = test::collidingNameLength(target, count);
             }
-            const std::string text = test::oneRulePerName(
+            const std::string sheet = test::oneRulePerName(
                 row == 0 ? test::randomClassNames(count, length) : test::collidingClassNames(target, count));
+            const std::string text = count < kFloodDistinctNames ? sheet : repeatedTo(sheet, bytes);
             const ImportFigures figures = measureImport(filter, calls, text);
             char label[64];
             std::snprintf(label, sizeof label, "%s, %g MB",
