@@ -1,9 +1,14 @@
 // CssRule: a list of selectors joined with a list of declarations. A rule is
-// a small record in its style sheet's arena; both lists are spans borrowed
-// from the arena, in source order.
+// a small record in its style sheet's arena; both lists are borrowed from
+// the arena, in source order. A rule of one selector holds it in place of a
+// list, and a rule whose declarations lie next to each other in the arena
+// views them as one run instead of a list of pointers to them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <new>
 
 #include "model/arena.h"
 #include "model/declaration.h"
@@ -11,28 +16,111 @@
 
 namespace cssfilter {
 
+// A rule's declarations in source order, as borrowed pointers: either a list
+// of pointers or a run of declarations that lie one after the other.
+class RuleDeclarations {
+  public:
+    class Iterator {
+      public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = const Declaration*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Declaration* const*;
+        using reference = const Declaration*;
+
+        Iterator() = default;
+        Iterator(const Declaration* const* list, const Declaration* run) : list_(list), run_(run) {}
+        const Declaration* operator*() const { return list_ != nullptr ? *list_ : run_; }
+        Iterator& operator++() {
+            if (list_ != nullptr) {
+                ++list_;
+            } else {
+                run_ = RuleDeclarations::step(run_, 1);
+            }
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const Iterator& other) const { return list_ == other.list_ && run_ == other.run_; }
+        bool operator!=(const Iterator& other) const { return !(*this == other); }
+
+      private:
+        const Declaration* const* list_ = nullptr;
+        const Declaration* run_ = nullptr;
+    };
+
+    RuleDeclarations() = default;
+    // A list of pointers (null entries are kept).
+    explicit RuleDeclarations(Span<const Declaration* const> list)
+        : list_(list.begin()), size_(list.size()) {}
+    // `count` declarations made one right after the other from `first` on.
+    RuleDeclarations(const Declaration* first, std::size_t count) : run_(first), size_(count) {}
+
+    Iterator begin() const { return list_ != nullptr ? Iterator(list_, nullptr) : Iterator(nullptr, run_); }
+    Iterator end() const {
+        return list_ != nullptr ? Iterator(list_ + size_, nullptr) : Iterator(nullptr, step(run_, size_));
+    }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const Declaration* operator[](std::size_t index) const {
+        return list_ != nullptr ? list_[index] : step(run_, index);
+    }
+    // The list of pointers, or null for a run (and then its first
+    // declaration).
+    const Declaration* const* list() const { return list_; }
+    const Declaration* run() const { return run_; }
+
+  private:
+    // The declaration `count` places after `at` in its run (the run's end
+    // for count places past its last one). The run lies in one chunk of the
+    // arena, whose bytes hold the declarations one after the other.
+    static const Declaration* step(const Declaration* at, std::size_t count) {
+        if (at == nullptr) return at;
+        const char* bytes = reinterpret_cast<const char*>(at) + count * sizeof(Declaration);
+        return std::launder(reinterpret_cast<const Declaration*>(bytes));
+    }
+
+    const Declaration* const* list_ = nullptr;
+    const Declaration* run_ = nullptr;
+    std::size_t size_ = 0;
+};
+
 class CssRule {
   public:
-    CssRule(Span<const Selector* const> selectors, Span<const Declaration* const> declarations)
-        : selectors_(selectors.begin()),
-          declarations_(declarations.begin()),
-          selectorCount_(static_cast<std::uint32_t>(selectors.size())),
-          declarationCount_(static_cast<std::uint32_t>(declarations.size())) {}
+    // The selectors are a list borrowed from the arena; one selector is held
+    // in the rule itself. The declarations are a list of pointers or a run.
+    CssRule(Span<const Selector* const> selectors, RuleDeclarations declarations);
     CssRule(const CssRule&) = delete;
     CssRule& operator=(const CssRule&) = delete;
 
     // True when any non-null selector matches the query; false for a null query.
     bool matches(const Selector* query) const;
 
-    Span<const Selector* const> selectors() const { return {selectors_, selectorCount_}; }
-    Span<const Declaration* const> declarations() const { return {declarations_, declarationCount_}; }
+    Span<const Selector* const> selectors() const {
+        if (selectorCount_ == 1) return {&selectors_.one, 1};
+        return {selectors_.many, selectorCount_};
+    }
+    RuleDeclarations declarations() const;
 
   private:
+    // The top bit of declarationWord_ tells a run of declarations from a
+    // list of pointers; the other bits count them.
+    static constexpr std::uint32_t kRun = 0x80000000u;
+
     // Two pointers and two counts, so that a rule takes four words.
-    const Selector* const* selectors_;
-    const Declaration* const* declarations_;
+    union Selectors {
+        const Selector* one;          // selectorCount_ == 1
+        const Selector* const* many;  // any other count
+    } selectors_;
+    union Declarations {
+        const Declaration* run;          // kRun set
+        const Declaration* const* list;  // kRun clear
+    } declarations_;
     std::uint32_t selectorCount_;
-    std::uint32_t declarationCount_;
+    std::uint32_t declarationWord_;
 };
 
 }  // namespace cssfilter

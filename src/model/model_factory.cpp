@@ -44,7 +44,7 @@ Declaration::Kind declarationKind(PropertyId propertyId) {
 const Declaration* ModelFactory::createDeclaration(PropertyId propertyId, const char* valueText) const {
     if (valueText == nullptr) return nullptr;
     const std::string_view text = unquoted(checked(valueText));
-    return arena_.make<Declaration>(propertyId, arena_.copyText(text), declarationKind(propertyId));
+    return arena_.make<Declaration>(propertyId, valueTexts_.copyText(text), declarationKind(propertyId));
 }
 
 const Declaration* ModelFactory::createDeclarationInPlace(PropertyId propertyId,
@@ -90,12 +90,11 @@ const ClassSelector* ModelFactory::createClassSelector(const char* element, cons
     copyBytes(joined, head.data(), head.size());
     joined[head.size()] = '.';
     copyBytes(joined + head.size() + 1, tail.data(), tail.size());
-    return arena_.make<ClassSelector>(std::string_view(joined, size), head.size());
+    return arena_.make<ClassSelector>(std::string_view(joined, size));
 }
 
-const ClassSelector* ModelFactory::createClassSelectorInPlace(std::string_view joined,
-                                                              std::size_t elementSize) const {
-    return arena_.make<ClassSelector>(checked(joined), elementSize);
+const ClassSelector* ModelFactory::createClassSelectorInPlace(std::string_view joined) const {
+    return arena_.make<ClassSelector>(checked(joined));
 }
 
 SelectorList* ModelFactory::createSelectorList() const {
@@ -117,10 +116,32 @@ const ContextualSelector* ModelFactory::createContextualSelector(SelectorList* l
     return arena_.make<ContextualSelector>(exactCopy(*leading, last));
 }
 
+Span<const Selector* const> ModelFactory::ruleSelectors(const SelectorList& list) const {
+    if (list.size() == 1) return list.elements();
+    return exactCopy(list, nullptr);
+}
+
 const CssRule* ModelFactory::createRule(SelectorList* selectors, DeclarationList* declarations) const {
     if (selectors == nullptr || declarations == nullptr)
-        return arena_.make<CssRule>(Span<const Selector* const>(), Span<const Declaration* const>());
-    return arena_.make<CssRule>(exactCopy(*selectors, nullptr), declarations->elements());
+        return arena_.make<CssRule>(Span<const Selector* const>(), RuleDeclarations());
+    return arena_.make<CssRule>(ruleSelectors(*selectors), RuleDeclarations(declarations->elements()));
+}
+
+const CssRule* ModelFactory::createRule(SelectorList* selectors,
+                                        Span<const Declaration* const> declarations) const {
+    if (selectors == nullptr) return arena_.make<CssRule>(Span<const Selector* const>(), RuleDeclarations());
+    bool run = !declarations.empty() && declarations[0] != nullptr;
+    for (std::size_t i = 1; run && i < declarations.size(); ++i)
+        run = declarations[i - 1] + 1 == declarations[i];
+    if (run)
+        return arena_.make<CssRule>(ruleSelectors(*selectors),
+                                    RuleDeclarations(declarations[0], declarations.size()));
+    const Declaration** list = arena_.allocateArray<const Declaration*>(declarations.size());
+    if (!declarations.empty())
+        std::memcpy(static_cast<void*>(list), declarations.begin(),
+                    declarations.size() * sizeof(const Declaration*));
+    return arena_.make<CssRule>(ruleSelectors(*selectors),
+                                RuleDeclarations(Span<const Declaration* const>(list, declarations.size())));
 }
 
 }  // namespace cssfilter

@@ -104,20 +104,15 @@ class UniversalSelector final : public SimpleSelector {
     SelectorKind kind() const override { return SelectorKind::Universal; }
 };
 
-// Text: element name, ".", class name (".note" for an empty element name).
-// The joined text is stored; the element name is its part before the dot.
+// Text: element name, ".", class name (".note" for an empty element name),
+// stored joined. Nothing asks for the two names apart, so the selector keeps
+// no more than a simple one does.
 class ClassSelector final : public SimpleSelector {
   public:
     // `joined` is the element name, ".", the class name, and outlives the
-    // selector; `elementSize` is the length of the element name.
-    ClassSelector(std::string_view joined, std::size_t elementSize)
-        : SimpleSelector(joined), elementSize_(static_cast<std::uint32_t>(elementSize)) {}
+    // selector.
+    explicit ClassSelector(std::string_view joined) : SimpleSelector(joined) {}
     SelectorKind kind() const override { return SelectorKind::Class; }
-    std::string_view element() const { return stored().substr(0, elementSize_); }
-    std::string_view className() const { return stored().substr(elementSize_ + 1); }
-
-  private:
-    std::uint32_t elementSize_;
 };
 
 // A simple selector whose text is two pieces of a text that outlives it

@@ -21,6 +21,7 @@ constexpr std::size_t kMaxIndexed = std::numeric_limits<std::uint32_t>::max();
 
 StyleSheet::StyleSheet(std::size_t arenaLimit, std::size_t firstChunk, HashKey key)
     : arena_(arenaLimit, firstChunk),
+      valueTexts_(arenaLimit, Arena::kSmallestChunk),
       fontDefinitions_(&arena_),
       imports_(&arena_),
       cache_(&arena_),

@@ -36,6 +36,10 @@ class StyleSheet {
     // Where the sheet's rules, selectors, declarations and texts are made
     // (through a ModelFactory); all of it goes with the sheet.
     Arena& arena() { return arena_; }
+    // Where the parse copies declarations' value texts, apart from the
+    // objects, so that the declarations of a rule lie one after the other
+    // (the rule then views them as a run). The same limit applies to it.
+    Arena& valueTextArena() { return valueTexts_; }
 
     // Appends the rule, which must lie in this sheet's arena; null is ignored.
     void addRule(const CssRule* rule);
@@ -119,6 +123,7 @@ class StyleSheet {
 
     // Declared first: everything below keeps its memory here.
     Arena arena_;
+    Arena valueTexts_;
     // On the heap, not in the arena, so that the storage the list grew
     // through is given back.
     std::vector<const CssRule*> rules_;
