@@ -26,7 +26,8 @@ std::string readFile(const char* path) {
     std::string text;
     if (std::FILE* file = std::fopen(path, "rb")) {
         char buffer[65536];
-        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) != 0;) text.append(buffer, got);
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) != 0;)
+            text.append(buffer, got);
         std::fclose(file);
     }
     return text;
@@ -61,7 +62,8 @@ std::size_t selectorBytes(const Selector* selector) {
     if (selector == nullptr) return 0;
     if (selector->kind() == SelectorKind::Contextual) {
         const auto* contextual = static_cast<const ContextualSelector*>(selector);
-        std::size_t bytes = sizeof(ContextualSelector) + contextual->components().size() * sizeof(const Selector*);
+        std::size_t bytes =
+            sizeof(ContextualSelector) + contextual->components().size() * sizeof(const Selector*);
         for (const Selector* component : contextual->components()) bytes += selectorBytes(component);
         return bytes;
     }
@@ -72,8 +74,8 @@ ModelBytes modelBytes(const StyleSheet& sheet, std::string_view text) {
     ModelBytes bytes;
     for (const CssRule* rule : sheet.rules()) {
         bytes.rules += sizeof(CssRule);
-        // A rule holds one selector itself, and views a run of declarations.
-        if (rule->selectors().size() != 1) bytes.selectorLists += rule->selectors().size() * sizeof(const Selector*);
+        // A rule views a run of declarations without a list.
+        bytes.selectorLists += rule->selectors().size() * sizeof(const Selector*);
         if (rule->declarations().list() != nullptr)
             bytes.declarationLists += rule->declarations().size() * sizeof(const Declaration*);
         for (const Selector* selector : rule->selectors()) {
@@ -83,7 +85,8 @@ ModelBytes modelBytes(const StyleSheet& sheet, std::string_view text) {
         }
         for (const Declaration* declaration : rule->declarations()) {
             bytes.declarations += sizeof(Declaration);
-            if (!inside(declaration->valueText(), text)) bytes.copiedTexts += declaration->valueText().size() + 1;
+            if (!inside(declaration->valueText(), text))
+                bytes.copiedTexts += declaration->valueText().size() + 1;
         }
     }
     return bytes;
@@ -138,7 +141,8 @@ void measure(const std::string& text, std::size_t count) {
             return NameSet::Name(units[entry].data(), units[entry].size()) == name;
         };
         for (std::size_t i = 0; i < count; ++i)
-            names.insert(NameSet::Name(units[i].data(), units[i].size()), static_cast<std::uint32_t>(i), equals);
+            names.insert(NameSet::Name(units[i].data(), units[i].size()), static_cast<std::uint32_t>(i),
+                         equals);
         namesKept = heapCount().liveBytes - before.liveBytes - unitsLive;
         namesPeak = heapPeak() - before.liveBytes - unitsLive;
         static_cast<void>(unitBytes);
@@ -151,7 +155,8 @@ void measure(const std::string& text, std::size_t count) {
     std::printf("  %-44s %8.1f\n", "arena: selector lists", perRule(model.selectorLists));
     std::printf("  %-44s %8.1f\n", "arena: declaration lists", perRule(model.declarationLists));
     std::printf("  %-44s %8.1f\n", "arena: declaration objects", perRule(model.declarations));
-    std::printf("  %-44s %8.1f\n", "arena: texts copied (not viewed in the text)", perRule(model.copiedTexts));
+    std::printf("  %-44s %8.1f\n", "arena: texts copied (not viewed in the text)",
+                perRule(model.copiedTexts));
     std::printf("  %-44s %8.1f\n", "arenas: the rest of their chunks", perRule(arena - objects));
     std::printf("  %-44s %8.1f\n", "sheet's rule list (kept after the parse)", perRule(parsed - arena));
     std::printf("  %-44s %8.1f\n", "parse peak (all of it)", perRule(parsePeak));

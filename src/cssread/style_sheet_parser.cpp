@@ -13,12 +13,18 @@ int parseStyleSheet(const char* text, StyleSheet& styleSheet, ParseObserver* obs
 
 int parseStyleSheet(std::string_view text, StyleSheet& styleSheet, ParseObserver* observer,
                     TextLifetime lifetime) {
-    // Declared in this order so that the pending list goes before the blocks
-    // and texts of the pool.
-    ParsePool pool(Arena::firstChunkFor(text.size()));
-    ParseActions actions(styleSheet, pool, observer, lifetime == TextLifetime::OutlivesSheet);
-    if (!actions.scanner().setInput(text.data())) return -1;
-    return runParser(actions);
+    int result = -1;
+    {
+        // Declared in this order so that the pending list goes before the
+        // blocks and texts of the pool.
+        ParsePool pool(Arena::firstChunkFor(text.size()));
+        ParseActions actions(styleSheet, pool, observer, lifetime == TextLifetime::OutlivesSheet);
+        if (!actions.scanner().setInput(text.data())) return -1;
+        result = runParser(actions);
+    }
+    // With the parse's own memory gone, the rule list's spare room goes too.
+    styleSheet.releaseSpareRoom();
+    return result;
 }
 
 }  // namespace cssfilter

@@ -1,8 +1,7 @@
 // CssRule: a list of selectors joined with a list of declarations. A rule is
-// a small record in its style sheet's arena; both lists are borrowed from
-// the arena, in source order. A rule of one selector holds it in place of a
-// list, and a rule whose declarations lie next to each other in the arena
-// views them as one run instead of a list of pointers to them.
+// a small record in its style sheet's arena, laid out with its lists (in
+// source order); a rule whose declarations lie next to each other just
+// before it views them as one run instead of a list of pointers to them.
 #pragma once
 
 #include <cstddef>
@@ -88,21 +87,26 @@ class RuleDeclarations {
     std::size_t size_ = 0;
 };
 
-class CssRule {
+// A rule is laid out in one piece of its arena: what its declarations are
+// (the run itself, made just before, or a list of their pointers), then the
+// rule's two counts, then its selectors' pointers. So a rule of one selector
+// and a run of declarations takes three words beyond the declarations.
+class alignas(alignof(const Selector*)) CssRule {
   public:
-    // The selectors are a list borrowed from the arena; one selector is held
-    // in the rule itself. The declarations are a list of pointers or a run.
-    CssRule(Span<const Selector* const> selectors, RuleDeclarations declarations);
+    // A new rule in `arena` with a copy of the selectors' pointers and the
+    // declarations: when each lies right after the one before and the rule
+    // can be laid right after the last, the rule views them as a run, else
+    // it takes a copy of their pointers. Throws std::bad_alloc when the
+    // arena refuses, std::length_error for 2 G declarations or more.
+    static const CssRule* make(Arena& arena, Span<const Selector* const> selectors,
+                               Span<const Declaration* const> declarations);
     CssRule(const CssRule&) = delete;
     CssRule& operator=(const CssRule&) = delete;
 
     // True when any non-null selector matches the query; false for a null query.
     bool matches(const Selector* query) const;
 
-    Span<const Selector* const> selectors() const {
-        if (selectorCount_ == 1) return {&selectors_.one, 1};
-        return {selectors_.many, selectorCount_};
-    }
+    Span<const Selector* const> selectors() const;
     RuleDeclarations declarations() const;
 
   private:
@@ -110,15 +114,12 @@ class CssRule {
     // list of pointers; the other bits count them.
     static constexpr std::uint32_t kRun = 0x80000000u;
 
-    // Two pointers and two counts, so that a rule takes four words.
-    union Selectors {
-        const Selector* one;          // selectorCount_ == 1
-        const Selector* const* many;  // any other count
-    } selectors_;
-    union Declarations {
-        const Declaration* run;          // kRun set
-        const Declaration* const* list;  // kRun clear
-    } declarations_;
+    CssRule(std::uint32_t selectorCount, std::uint32_t declarationWord)
+        : selectorCount_(selectorCount), declarationWord_(declarationWord) {}
+    // The rule made at `at` (room for it and its selectors' pointers).
+    static const CssRule* placeAt(void* at, Span<const Selector* const> selectors,
+                                  std::uint32_t declarationWord);
+
     std::uint32_t selectorCount_;
     std::uint32_t declarationWord_;
 };

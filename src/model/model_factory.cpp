@@ -116,32 +116,15 @@ const ContextualSelector* ModelFactory::createContextualSelector(SelectorList* l
     return arena_.make<ContextualSelector>(exactCopy(*leading, last));
 }
 
-Span<const Selector* const> ModelFactory::ruleSelectors(const SelectorList& list) const {
-    if (list.size() == 1) return list.elements();
-    return exactCopy(list, nullptr);
-}
-
 const CssRule* ModelFactory::createRule(SelectorList* selectors, DeclarationList* declarations) const {
-    if (selectors == nullptr || declarations == nullptr)
-        return arena_.make<CssRule>(Span<const Selector* const>(), RuleDeclarations());
-    return arena_.make<CssRule>(ruleSelectors(*selectors), RuleDeclarations(declarations->elements()));
+    if (selectors == nullptr || declarations == nullptr) return CssRule::make(arena_, {}, {});
+    return CssRule::make(arena_, selectors->elements(), declarations->elements());
 }
 
 const CssRule* ModelFactory::createRule(SelectorList* selectors,
                                         Span<const Declaration* const> declarations) const {
-    if (selectors == nullptr) return arena_.make<CssRule>(Span<const Selector* const>(), RuleDeclarations());
-    bool run = !declarations.empty() && declarations[0] != nullptr;
-    for (std::size_t i = 1; run && i < declarations.size(); ++i)
-        run = declarations[i - 1] + 1 == declarations[i];
-    if (run)
-        return arena_.make<CssRule>(ruleSelectors(*selectors),
-                                    RuleDeclarations(declarations[0], declarations.size()));
-    const Declaration** list = arena_.allocateArray<const Declaration*>(declarations.size());
-    if (!declarations.empty())
-        std::memcpy(static_cast<void*>(list), declarations.begin(),
-                    declarations.size() * sizeof(const Declaration*));
-    return arena_.make<CssRule>(ruleSelectors(*selectors),
-                                RuleDeclarations(Span<const Declaration* const>(list, declarations.size())));
+    if (selectors == nullptr) return CssRule::make(arena_, {}, {});
+    return CssRule::make(arena_, selectors->elements(), declarations);
 }
 
 }  // namespace cssfilter

@@ -62,17 +62,15 @@ class ModelFactory {
     // two empty lists and both arguments are left as they were.
     const CssRule* createRule(SelectorList* selectors, DeclarationList* declarations) const;
     // The same with declarations this factory made, in this order: when
-    // each lies right after the one before (nothing else was made in the
-    // arena between them) the rule views them as one run, else it takes an
-    // array of exactly their pointers. A null list gives the empty rule.
+    // each lies right after the one before and the rule right after the
+    // last (nothing else was made in the arena between them) the rule views
+    // them as one run, else it takes a copy of their pointers (CssRule::make).
+    // Null selectors give the empty rule.
     const CssRule* createRule(SelectorList* selectors, Span<const Declaration* const> declarations) const;
 
   private:
     // The list's elements and `last` (when not null) in an exact array.
     Span<const Selector* const> exactCopy(const SelectorList& list, const Selector* last) const;
-    // A rule's selectors: the list itself for one (the rule holds it), else
-    // an exact copy.
-    Span<const Selector* const> ruleSelectors(const SelectorList& list) const;
 
     Arena& arena_;
     Arena& valueTexts_;

@@ -43,6 +43,9 @@ class StyleSheet {
 
     // Appends the rule, which must lie in this sheet's arena; null is ignored.
     void addRule(const CssRule* rule);
+    // Gives back the room the rule list grew into beyond its rules (a parse
+    // calls it when it is done; a later addRule grows the list again).
+    void releaseSpareRoom() { rules_.shrink_to_fit(); }
     // Record a copy of the at-rule's value text; null is ignored.
     void addImport(const char* text);
     void addFontDefinition(const char* text);

@@ -340,13 +340,14 @@ TEST(RuleDeclarations, ARunWhereTheyLieTogetherElseAList) {
         {"not in the order made", &separate, true, false},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
+        // The selectors first, as a parse makes them.
         const ModelFactory& make = *cases[i].factory;
+        SelectorList* selectors = make.createSelectorList();
+        selectors->append(make.createSimpleSelector("p"));
         std::vector<const Declaration*> made;
         for (const char* value : {"red", "bold", "1pt 2pt"})
             made.push_back(make.createDeclaration(24, value));
         if (cases[i].reversed) std::swap(made[0], made[2]);
-        SelectorList* selectors = make.createSelectorList();
-        selectors->append(make.createSimpleSelector("p"));
         const CssRule* rule =
             make.createRule(selectors, Span<const Declaration* const>(made.data(), made.size()));
         EXPECT_EQ(rule->declarations().list() == nullptr, cases[i].run)
