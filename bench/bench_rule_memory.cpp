@@ -57,7 +57,7 @@ bool inside(std::string_view part, std::string_view whole) {
     return !whole.empty() && part.data() >= whole.data() && part.data() <= whole.data() + whole.size();
 }
 
-// A selector's object, and a contextual one's list and components.
+// A selector's object, and a contextual one's components.
 std::size_t selectorBytes(const Selector* selector) {
     if (selector == nullptr) return 0;
     if (selector->kind() == SelectorKind::Contextual) {

@@ -101,19 +101,10 @@ SelectorList* ModelFactory::createSelectorList() const {
     return arena_.make<SelectorList>(arena_, kSelectorListRoom);
 }
 
-Span<const Selector* const> ModelFactory::exactCopy(const SelectorList& list, const Selector* last) const {
-    const std::size_t count = list.size() + (last != nullptr ? 1 : 0);
-    const Selector** elements = arena_.allocateArray<const Selector*>(count);
-    if (!list.empty())
-        std::memcpy(static_cast<void*>(elements), list.begin(), list.size() * sizeof(const Selector*));
-    if (last != nullptr) elements[list.size()] = last;
-    return Span<const Selector* const>(elements, count);
-}
-
 const ContextualSelector* ModelFactory::createContextualSelector(SelectorList* leading,
                                                                  const Selector* last) const {
     if (leading == nullptr || last == nullptr) return nullptr;
-    return arena_.make<ContextualSelector>(exactCopy(*leading, last));
+    return ContextualSelector::make(arena_, leading->elements(), last);
 }
 
 const CssRule* ModelFactory::createRule(SelectorList* selectors, DeclarationList* declarations) const {

@@ -52,14 +52,13 @@ class ModelFactory {
 
     // Null when either argument is null. Otherwise the components of the
     // new selector are the leading list's elements followed by `last`,
-    // copied into an array of exactly their number in this arena (the list
-    // may lie elsewhere and is left as it was).
+    // copied to lie right after it in this arena (the list may lie
+    // elsewhere and is left as it was).
     const ContextualSelector* createContextualSelector(SelectorList* leading, const Selector* last) const;
 
-    // With both lists present, the rule takes a copy of the selectors made
-    // as above and the declaration list's elements (that list is used up: it
-    // must not be appended to afterwards). If either is null, the rule has
-    // two empty lists and both arguments are left as they were.
+    // With both lists present, the rule takes a copy of the pointers of
+    // both (CssRule::make), and both lists are left as they were. If either
+    // is null, the rule has two empty lists.
     const CssRule* createRule(SelectorList* selectors, DeclarationList* declarations) const;
     // The same with declarations this factory made, in this order: when
     // each lies right after the one before and the rule right after the
@@ -69,9 +68,6 @@ class ModelFactory {
     const CssRule* createRule(SelectorList* selectors, Span<const Declaration* const> declarations) const;
 
   private:
-    // The list's elements and `last` (when not null) in an exact array.
-    Span<const Selector* const> exactCopy(const SelectorList& list, const Selector* last) const;
-
     Arena& arena_;
     Arena& valueTexts_;
 };

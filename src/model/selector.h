@@ -152,11 +152,15 @@ class JoinedSelector final : public Selector {
 
 // Components in source order, the subject last; text joins them with single
 // blanks. Matches a query whose text is the whole joined text, or one that
-// matches the last component.
-class ContextualSelector final : public Selector {
+// matches the last component. The selector lies in its arena with its
+// components' pointers right after it, so it keeps only their count.
+class alignas(alignof(const Selector*)) ContextualSelector final : public Selector {
   public:
-    // The components are borrowed from the arena (null entries are skipped).
-    explicit ContextualSelector(Span<const Selector* const> components) : components_(components) {}
+    // A new selector in `arena` whose components are `leading` followed by
+    // `last` (when not null); null entries of `leading` are kept and
+    // skipped. Throws std::bad_alloc when the arena refuses.
+    static const ContextualSelector* make(Arena& arena, Span<const Selector* const> leading,
+                                          const Selector* last);
     bool matches(const Selector* query) const override;
     SelectorKind kind() const override { return SelectorKind::Contextual; }
     std::size_t textSize() const override;
@@ -165,10 +169,12 @@ class ContextualSelector final : public Selector {
     void appendMatchTexts(std::string& texts, std::vector<std::size_t>& ends) const override;
     void hashText(KeyedHasher& hasher) const override;
     void appendMatchTextHashes(HashKey key, std::vector<std::uint32_t>& hashes) const override;
-    Span<const Selector* const> components() const { return components_; }
+    Span<const Selector* const> components() const;
 
   private:
-    Span<const Selector* const> components_;
+    explicit ContextualSelector(std::uint32_t count) : count_(count) {}
+
+    std::uint32_t count_;
 };
 
 }  // namespace cssfilter

@@ -113,7 +113,7 @@ TEST(SelectorText, FormsAgreeWithTextForOddComponents) {
     auto build = [](std::vector<const Selector*> parts) -> const Selector* {
         SelectorList components(testArena());
         for (const Selector* part : parts) components.append(part);
-        return testArena().make<ContextualSelector>(components.elements());
+        return ContextualSelector::make(testArena(), components.elements(), nullptr);
     };
     std::vector<const Selector*> rows;
     rows.push_back(build({}));
@@ -172,7 +172,7 @@ TEST(SelectorText, ContextualSkipsNullComponentsAndTrailingBlank) {
     components.append(nullptr);
     components.append(simple("b"));
     components.append(nullptr);
-    ContextualSelector s(components.elements());
+    const ContextualSelector& s = *ContextualSelector::make(testArena(), components.elements(), nullptr);
     EXPECT_EQ(s.text(), "a b");
     // A null last component matches nothing beyond the joined text.
     EXPECT_TRUE(s.matches(simple("a b")));
