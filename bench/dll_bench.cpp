@@ -52,7 +52,8 @@ struct Plan {
     int maxRuns = 25;
     double budgetSeconds = 0.5;
     std::size_t smallBlock = 1000000;  // bytes of style block of the distinct-selector sheets
-    std::size_t largeBlock = 50000000;
+    // ~63,000 records: the most a block may hold is 65,535.
+    std::size_t largeBlock = 19000000;
     std::vector<int> exportStyles{1000, 10000, 30000, 65535};
     bool exportOnly = false;  // skip the import rows
     bool shapesOnly = false;  // only the hostile shapes (dll_bench_shapes.h)
