@@ -4,7 +4,7 @@
 //   - import per corpus file: MB/s, records, style block bytes and the peak
 //     heap use beyond the returned block; the concatenated corpus; one sheet
 //     at 1x and 10x, and sheets of distinct selectors giving a ~1 MB and a
-//     ~50 MB style block (linearity in the text and in the block); one
+//     ~19 MB style block (linearity in the text and in the block); one
 //     import of a 17-byte sheet, the fixed cost of a call, beside the cost
 //     of the cursor calls every call makes (timed in the host);
 //   - export of 1,000 to 65,535 generated styles, to memory and to a file;
