@@ -4,7 +4,7 @@
 //   - import per corpus file: MB/s, records, style block bytes and the peak
 //     heap use beyond the returned block; the concatenated corpus; one sheet
 //     at 1x and 10x, and sheets of distinct selectors giving a ~1 MB and a
-//     ~18 MB style block (linearity in the text and in the block); one
+//     ~19 MB style block (linearity in the text and in the block); one
 //     import of a 17-byte sheet, the fixed cost of a call, beside the cost
 //     of the cursor calls every call makes (timed in the host);
 //   - export of 1,000 to 65,535 generated styles, to memory and to a file;
@@ -52,9 +52,8 @@ struct Plan {
     int maxRuns = 25;
     double budgetSeconds = 0.5;
     std::size_t smallBlock = 1000000;  // bytes of style block of the distinct-selector sheets
-    // 60,000 records: the most the style block's 65,535-record limit leaves
-    // room for in round figures.
-    std::size_t largeBlock = 18000000;
+    // ~63,000 records: the most a block may hold is 65,535.
+    std::size_t largeBlock = 19000000;
     std::vector<int> exportStyles{1000, 10000, 30000, 65535};
     bool exportOnly = false;  // skip the import rows
     bool shapesOnly = false;  // only the hostile shapes (dll_bench_shapes.h)

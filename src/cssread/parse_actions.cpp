@@ -17,11 +17,12 @@ constexpr std::size_t kPendingRoom = 64;
 ParseActions::ParseActions(StyleSheet& styleSheet, ParsePool& pool, ParseObserver* observer,
                            bool textOutlivesSheet)
     : sheet_(styleSheet),
-      factory_(styleSheet.arena()),
+      factory_(styleSheet.arena(), styleSheet.valueTextArena()),
       pool_(pool),
       observer_(observer),
       textOutlivesSheet_(textOutlivesSheet),
       itemEnd_(styleSheet.arena().mark()),
+      valueTextsEnd_(styleSheet.valueTextArena().mark()),
       scanner_(this) {
     pending_.reserve(kPendingRoom);
     if (observer_ != nullptr) {
@@ -64,6 +65,7 @@ const char* ParseActions::duplicate(const char* text) {
 void ParseActions::betweenItems() {
     pool_.releaseTexts();
     itemEnd_ = sheet_.arena().mark();
+    valueTextsEnd_ = sheet_.valueTextArena().mark();
 }
 
 void ParseActions::addRule(const CssRule* rule) {
@@ -82,13 +84,14 @@ void ParseActions::addFontDefinition(const char* text) {
     betweenItems();
 }
 
-// The rule takes the selectors and every pending declaration, the latter
-// copied to a list of exactly their number; the declaration list symbol
-// carries nothing.
+// The rule takes the selectors and every pending declaration: nothing but
+// declarations is made in the arena while a rule's block is read (their
+// copied texts go to the other arena), so the rule usually views them as
+// one run; else it takes a list of exactly their number. The declaration
+// list symbol carries nothing.
 const CssRule* ParseActions::ruleset(SelectorList* selectors) {
-    DeclarationList declarations(sheet_.arena(), pending_.size());
-    for (const Declaration* declaration : pending_) declarations.append(declaration);
-    const CssRule* rule = factory_.createRule(selectors, &declarations);
+    const CssRule* rule =
+        factory_.createRule(selectors, Span<const Declaration* const>(pending_.data(), pending_.size()));
     pending_.clear();
     return rule;
 }
@@ -129,12 +132,11 @@ const Selector* ParseActions::classSelector(const char* element, const char* cla
         const char* dot = tail.data() - 1;
         if (element[0] == '\0') {
             // The class name's token never starts the text: a dot comes first.
-            if (*dot == '.') return factory_.createClassSelectorInPlace({dot, tail.size() + 1}, 0);
+            if (*dot == '.') return factory_.createClassSelectorInPlace({dot, tail.size() + 1});
         } else {
             const std::string_view origin = keptOrigin(element);
             if (origin.data() != nullptr && origin.data() + origin.size() == dot && *dot == '.') {
-                return factory_.createClassSelectorInPlace({origin.data(), origin.size() + 1 + tail.size()},
-                                                           origin.size());
+                return factory_.createClassSelectorInPlace({origin.data(), origin.size() + 1 + tail.size()});
             }
         }
     }
@@ -229,6 +231,7 @@ void ParseActions::dropPending() {
     pending_.clear();
     discardedAtEnd_ = 0;
     sheet_.arena().rewind(itemEnd_);
+    sheet_.valueTextArena().rewind(valueTextsEnd_);
     betweenItems();
     if (observer_ != nullptr && discarded != 0) observer_->declarationsDiscarded(discarded);
 }

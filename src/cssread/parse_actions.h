@@ -140,8 +140,9 @@ class ParseActions final : private EndOfInputHook {
     // Forgotten by the end of the input since the last drop: they belonged to
     // the rule the end cuts off, whose drop reports them.
     std::size_t discardedAtEnd_ = 0;
-    // Where the sheet's arena stood after the last top-level item.
+    // Where the sheet's arenas stood after the last top-level item.
     Arena::Mark itemEnd_;
+    Arena::Mark valueTextsEnd_;
     Scanner scanner_;
 };
 

@@ -14,16 +14,21 @@ int parseStyleSheet(const char* text, StyleSheet& styleSheet, ParseObserver* obs
 
 int parseStyleSheet(std::string_view text, StyleSheet& styleSheet, ParseObserver* observer,
                     TextLifetime lifetime) {
-    // Declared in this order so that the pending list goes before the blocks
-    // and texts of the pool.
     // The scanner reads up to the NUL, which must follow the text.
     CSSF_ASSERT(text.data() == nullptr || text.data()[text.size()] == '\0');
-    ParsePool pool(Arena::firstChunkFor(text.size()));
-    ParseActions actions(styleSheet, pool, observer, lifetime == TextLifetime::OutlivesSheet);
-    if (!actions.scanner().setInput(text.data())) return -1;
-    const int result = runParser(actions);
-    // However the parse ended, the scan never passed the sentinel.
-    CSSF_ASSERT(actions.scanner().tokenEnd() <= text.size());
+    int result = -1;
+    {
+        // Declared in this order so that the pending list goes before the
+        // blocks and texts of the pool.
+        ParsePool pool(Arena::firstChunkFor(text.size()));
+        ParseActions actions(styleSheet, pool, observer, lifetime == TextLifetime::OutlivesSheet);
+        if (!actions.scanner().setInput(text.data())) return -1;
+        result = runParser(actions);
+        // However the parse ended, the scan never passed the sentinel.
+        CSSF_ASSERT(actions.scanner().tokenEnd() <= text.size());
+    }
+    // With the parse's own memory gone, the rule list's spare room goes too.
+    styleSheet.releaseSpareRoom();
     return result;
 }
 

@@ -44,7 +44,7 @@ Declaration::Kind declarationKind(PropertyId propertyId) {
 const Declaration* ModelFactory::createDeclaration(PropertyId propertyId, const char* valueText) const {
     if (valueText == nullptr) return nullptr;
     const std::string_view text = unquoted(checked(valueText));
-    return arena_.make<Declaration>(propertyId, arena_.copyText(text), declarationKind(propertyId));
+    return arena_.make<Declaration>(propertyId, valueTexts_.copyText(text), declarationKind(propertyId));
 }
 
 const Declaration* ModelFactory::createDeclarationInPlace(PropertyId propertyId,
@@ -90,37 +90,32 @@ const ClassSelector* ModelFactory::createClassSelector(const char* element, cons
     copyBytes(joined, head.data(), head.size());
     joined[head.size()] = '.';
     copyBytes(joined + head.size() + 1, tail.data(), tail.size());
-    return arena_.make<ClassSelector>(std::string_view(joined, size), head.size());
+    return arena_.make<ClassSelector>(std::string_view(joined, size));
 }
 
-const ClassSelector* ModelFactory::createClassSelectorInPlace(std::string_view joined,
-                                                              std::size_t elementSize) const {
-    return arena_.make<ClassSelector>(checked(joined), elementSize);
+const ClassSelector* ModelFactory::createClassSelectorInPlace(std::string_view joined) const {
+    return arena_.make<ClassSelector>(checked(joined));
 }
 
 SelectorList* ModelFactory::createSelectorList() const {
     return arena_.make<SelectorList>(arena_, kSelectorListRoom);
 }
 
-Span<const Selector* const> ModelFactory::exactCopy(const SelectorList& list, const Selector* last) const {
-    const std::size_t count = list.size() + (last != nullptr ? 1 : 0);
-    const Selector** elements = arena_.allocateArray<const Selector*>(count);
-    if (!list.empty())
-        std::memcpy(static_cast<void*>(elements), list.begin(), list.size() * sizeof(const Selector*));
-    if (last != nullptr) elements[list.size()] = last;
-    return Span<const Selector* const>(elements, count);
-}
-
 const ContextualSelector* ModelFactory::createContextualSelector(SelectorList* leading,
                                                                  const Selector* last) const {
     if (leading == nullptr || last == nullptr) return nullptr;
-    return arena_.make<ContextualSelector>(exactCopy(*leading, last));
+    return ContextualSelector::make(arena_, leading->elements(), last);
 }
 
 const CssRule* ModelFactory::createRule(SelectorList* selectors, DeclarationList* declarations) const {
-    if (selectors == nullptr || declarations == nullptr)
-        return arena_.make<CssRule>(Span<const Selector* const>(), Span<const Declaration* const>());
-    return arena_.make<CssRule>(exactCopy(*selectors, nullptr), declarations->elements());
+    if (selectors == nullptr || declarations == nullptr) return CssRule::make(arena_, {}, {});
+    return CssRule::make(arena_, selectors->elements(), declarations->elements());
+}
+
+const CssRule* ModelFactory::createRule(SelectorList* selectors,
+                                        Span<const Declaration* const> declarations) const {
+    if (selectors == nullptr) return CssRule::make(arena_, {}, {});
+    return CssRule::make(arena_, selectors->elements(), declarations);
 }
 
 }  // namespace cssfilter

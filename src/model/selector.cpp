@@ -1,6 +1,33 @@
 #include "model/selector.h"
 
+#include <cstring>
+#include <limits>
+#include <new>
+
 namespace cssfilter {
+
+const ContextualSelector* ContextualSelector::make(Arena& arena, Span<const Selector* const> leading,
+                                                   const Selector* last) {
+    const std::size_t count = leading.size() + (last != nullptr ? 1 : 0);
+    if (count > std::numeric_limits<std::uint32_t>::max() ||
+        count >
+            (std::numeric_limits<std::size_t>::max() - sizeof(ContextualSelector)) / sizeof(const Selector*))
+        throw std::bad_alloc();
+    auto* at = static_cast<char*>(arena.allocateBytes(
+        sizeof(ContextualSelector) + count * sizeof(const Selector*), alignof(ContextualSelector)));
+    const ContextualSelector* made = new (at) ContextualSelector(static_cast<std::uint32_t>(count));
+    char* components = at + sizeof(ContextualSelector);
+    if (!leading.empty()) std::memcpy(components, leading.begin(), leading.size() * sizeof(const Selector*));
+    if (last != nullptr)
+        std::memcpy(components + leading.size() * sizeof(const Selector*), &last, sizeof last);
+    return made;
+}
+
+Span<const Selector* const> ContextualSelector::components() const {
+    if (count_ == 0) return {};
+    const char* after = reinterpret_cast<const char*>(this) + sizeof(ContextualSelector);
+    return {std::launder(reinterpret_cast<const Selector* const*>(after)), count_};
+}
 
 std::string Selector::text() const {
     std::string joined;
@@ -55,7 +82,7 @@ bool JoinedSelector::matches(const Selector* query) const {
 std::size_t ContextualSelector::textSize() const {
     std::size_t size = 0;
     std::size_t present = 0;
-    for (const Selector* component : components_) {
+    for (const Selector* component : components()) {
         if (component == nullptr) continue;
         size += component->textSize();
         ++present;
@@ -65,7 +92,7 @@ std::size_t ContextualSelector::textSize() const {
 
 void ContextualSelector::appendText(std::string& out) const {
     bool first = true;
-    for (const Selector* component : components_) {
+    for (const Selector* component : components()) {
         if (component == nullptr) continue;
         if (!first) out += ' ';
         component->appendText(out);
@@ -75,7 +102,7 @@ void ContextualSelector::appendText(std::string& out) const {
 
 void ContextualSelector::hashText(KeyedHasher& hasher) const {
     bool first = true;
-    for (const Selector* component : components_) {
+    for (const Selector* component : components()) {
         if (component == nullptr) continue;
         if (!first) hasher.add(' ');
         component->hashText(hasher);
@@ -86,7 +113,7 @@ void ContextualSelector::hashText(KeyedHasher& hasher) const {
 bool ContextualSelector::textEquals(std::string_view other) const {
     std::size_t offset = 0;
     bool first = true;
-    for (const Selector* component : components_) {
+    for (const Selector* component : components()) {
         if (component == nullptr) continue;
         if (!first) {
             if (offset >= other.size() || other[offset] != ' ') return false;
@@ -103,8 +130,8 @@ bool ContextualSelector::textEquals(std::string_view other) const {
 bool ContextualSelector::matches(const Selector* query) const {
     if (query == nullptr) return false;
     if (sameText(*query, *this)) return true;
-    if (components_.empty()) return false;
-    return query->matches(components_.back());
+    if (components().empty()) return false;
+    return query->matches(components().back());
 }
 
 // A simple query named T matches when T is the joined text or, asked whether
@@ -112,8 +139,8 @@ bool ContextualSelector::matches(const Selector* query) const {
 void ContextualSelector::appendMatchTexts(std::string& texts, std::vector<std::size_t>& ends) const {
     appendText(texts);
     ends.push_back(texts.size());
-    if (!components_.empty() && components_.back() != nullptr) {
-        components_.back()->appendText(texts);
+    if (!components().empty() && components().back() != nullptr) {
+        components().back()->appendText(texts);
         ends.push_back(texts.size());
     }
 }
@@ -122,9 +149,9 @@ void ContextualSelector::appendMatchTexts(std::string& texts, std::vector<std::s
 // component's.
 void ContextualSelector::appendMatchTextHashes(HashKey key, std::vector<std::uint32_t>& hashes) const {
     Selector::appendMatchTextHashes(key, hashes);
-    if (!components_.empty() && components_.back() != nullptr) {
+    if (!components().empty() && components().back() != nullptr) {
         KeyedHasher last{KeyedMix(key)};
-        components_.back()->hashText(last);
+        components().back()->hashText(last);
         hashes.push_back(last.finish());
     }
 }

@@ -104,20 +104,15 @@ class UniversalSelector final : public SimpleSelector {
     SelectorKind kind() const override { return SelectorKind::Universal; }
 };
 
-// Text: element name, ".", class name (".note" for an empty element name).
-// The joined text is stored; the element name is its part before the dot.
+// Text: element name, ".", class name (".note" for an empty element name),
+// stored joined. Nothing asks for the two names apart, so the selector keeps
+// no more than a simple one does.
 class ClassSelector final : public SimpleSelector {
   public:
     // `joined` is the element name, ".", the class name, and outlives the
-    // selector; `elementSize` is the length of the element name.
-    ClassSelector(std::string_view joined, std::size_t elementSize)
-        : SimpleSelector(joined), elementSize_(static_cast<std::uint32_t>(elementSize)) {}
+    // selector.
+    explicit ClassSelector(std::string_view joined) : SimpleSelector(joined) {}
     SelectorKind kind() const override { return SelectorKind::Class; }
-    std::string_view element() const { return stored().substr(0, elementSize_); }
-    std::string_view className() const { return stored().substr(elementSize_ + 1); }
-
-  private:
-    std::uint32_t elementSize_;
 };
 
 // A simple selector whose text is two pieces of a text that outlives it
@@ -157,11 +152,15 @@ class JoinedSelector final : public Selector {
 
 // Components in source order, the subject last; text joins them with single
 // blanks. Matches a query whose text is the whole joined text, or one that
-// matches the last component.
-class ContextualSelector final : public Selector {
+// matches the last component. The selector lies in its arena with its
+// components' pointers right after it, so it keeps only their count.
+class alignas(alignof(const Selector*)) ContextualSelector final : public Selector {
   public:
-    // The components are borrowed from the arena (null entries are skipped).
-    explicit ContextualSelector(Span<const Selector* const> components) : components_(components) {}
+    // A new selector in `arena` whose components are `leading` followed by
+    // `last` (when not null); null entries of `leading` are kept and
+    // skipped. Throws std::bad_alloc when the arena refuses.
+    static const ContextualSelector* make(Arena& arena, Span<const Selector* const> leading,
+                                          const Selector* last);
     bool matches(const Selector* query) const override;
     SelectorKind kind() const override { return SelectorKind::Contextual; }
     std::size_t textSize() const override;
@@ -170,10 +169,12 @@ class ContextualSelector final : public Selector {
     void appendMatchTexts(std::string& texts, std::vector<std::size_t>& ends) const override;
     void hashText(KeyedHasher& hasher) const override;
     void appendMatchTextHashes(HashKey key, std::vector<std::uint32_t>& hashes) const override;
-    Span<const Selector* const> components() const { return components_; }
+    Span<const Selector* const> components() const;
 
   private:
-    Span<const Selector* const> components_;
+    explicit ContextualSelector(std::uint32_t count) : count_(count) {}
+
+    std::uint32_t count_;
 };
 
 }  // namespace cssfilter

@@ -21,6 +21,7 @@ constexpr std::size_t kMaxIndexed = std::numeric_limits<std::uint32_t>::max();
 
 StyleSheet::StyleSheet(std::size_t arenaLimit, std::size_t firstChunk, HashKey key)
     : arena_(arenaLimit, firstChunk),
+      valueTexts_(arenaLimit, Arena::kSmallestChunk),
       fontDefinitions_(&arena_),
       imports_(&arena_),
       cache_(&arena_),
@@ -66,15 +67,16 @@ std::vector<StyleSheet::IndexEntry> StyleSheet::newEntries() const {
     return fresh;
 }
 
-// About two entries per bucket, keeping their order within a bucket: old
-// entries before new ones, each in ascending position, so every bucket
-// stays ascending whether the rules are indexed one query at a time or all
-// at once.
+// Two to four entries per bucket (a bucket's start costs as much as a third
+// of an entry, and an entry of another text only a comparison of hashes),
+// keeping their order within a bucket: old entries before new ones, each in
+// ascending position, so every bucket stays ascending whether the rules are
+// indexed one query at a time or all at once.
 void StyleSheet::regroupIndex(const std::vector<IndexEntry>& fresh) const {
     const std::size_t total = index_.size() + fresh.size();
     if (total > kMaxIndexed) throw std::length_error("too many selectors to index");
     unsigned bits = 1;
-    while (bits < 31 && (std::size_t{1} << bits) < total / 2) ++bits;
+    while (bits < 31 && (std::size_t{1} << bits) < total / 4) ++bits;
     const unsigned shift = 32 - bits;
     const std::size_t buckets = std::size_t{1} << bits;
     std::vector<std::uint32_t> starts(buckets + 1, 0);

@@ -36,9 +36,16 @@ class StyleSheet {
     // Where the sheet's rules, selectors, declarations and texts are made
     // (through a ModelFactory); all of it goes with the sheet.
     Arena& arena() { return arena_; }
+    // Where the parse copies declarations' value texts, apart from the
+    // objects, so that the declarations of a rule lie one after the other
+    // (the rule then views them as a run). The same limit applies to it.
+    Arena& valueTextArena() { return valueTexts_; }
 
     // Appends the rule, which must lie in this sheet's arena; null is ignored.
     void addRule(const CssRule* rule);
+    // Gives back the room the rule list grew into beyond its rules (a parse
+    // calls it when it is done; a later addRule grows the list again).
+    void releaseSpareRoom() { rules_.shrink_to_fit(); }
     // Record a copy of the at-rule's value text; null is ignored.
     void addImport(const char* text);
     void addFontDefinition(const char* text);
@@ -119,6 +126,7 @@ class StyleSheet {
 
     // Declared first: everything below keeps its memory here.
     Arena arena_;
+    Arena valueTexts_;
     // On the heap, not in the arena, so that the storage the list grew
     // through is given back.
     std::vector<const CssRule*> rules_;

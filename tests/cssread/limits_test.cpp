@@ -191,6 +191,28 @@ TEST(ParseMemory, DroppedRulesCostNoMemory) {
     EXPECT_EQ(dumpStyleSheet(withDrops), dumpStyleSheet(alone));
     const std::size_t reserved = alone.arena().reservedBytes();
     EXPECT_LE(withDrops.arena().reservedBytes(), reserved + reserved / 4 + Arena::kFirstChunk);
+    const std::size_t texts = alone.valueTextArena().reservedBytes();
+    EXPECT_LE(withDrops.valueTextArena().reservedBytes(), texts + texts / 4 + Arena::kFirstChunk);
+}
+
+// Only declarations are made in the arena while a rule's block is read, so
+// every rule views its declarations as one run, shorthands and values copied
+// from several tokens included, except where a chunk ends among them; a rule
+// of one selector holds it without a list.
+TEST(ParseMemory, ARulesDeclarationsLieTogether) {
+    std::string text;
+    for (int i = 0; i < 2000; ++i)
+        text += "p" + std::to_string(i) +
+                " { color: red; margin: 1pt 2pt; font: bold 12pt/14pt x, y; border: 1px solid }\n";
+    StyleSheet sheet;
+    ASSERT_EQ(parseStyleSheet(text.c_str(), sheet), 0);
+    ASSERT_EQ(sheet.rules().size(), 2000u);
+    std::size_t lists = 0;
+    for (const CssRule* rule : sheet.rules()) {
+        EXPECT_EQ(rule->selectors().size(), 1u);
+        if (rule->declarations().list() != nullptr) ++lists;
+    }
+    EXPECT_LE(lists, sheet.arena().chunkCount());
 }
 
 // An arena that refuses memory at any point of a parse makes it fail with

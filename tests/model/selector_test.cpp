@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/model_factory.h"
@@ -112,7 +113,7 @@ TEST(SelectorText, FormsAgreeWithTextForOddComponents) {
     auto build = [](std::vector<const Selector*> parts) -> const Selector* {
         SelectorList components(testArena());
         for (const Selector* part : parts) components.append(part);
-        return testArena().make<ContextualSelector>(components.elements());
+        return ContextualSelector::make(testArena(), components.elements(), nullptr);
     };
     std::vector<const Selector*> rows;
     rows.push_back(build({}));
@@ -171,7 +172,7 @@ TEST(SelectorText, ContextualSkipsNullComponentsAndTrailingBlank) {
     components.append(nullptr);
     components.append(simple("b"));
     components.append(nullptr);
-    ContextualSelector s(components.elements());
+    const ContextualSelector& s = *ContextualSelector::make(testArena(), components.elements(), nullptr);
     EXPECT_EQ(s.text(), "a b");
     // A null last component matches nothing beyond the joined text.
     EXPECT_TRUE(s.matches(simple("a b")));
@@ -316,6 +317,52 @@ TEST(FactoryNullCases, RuleTakesOverBothListsInOrder) {
     ASSERT_EQ(rule->declarations().size(), 2u);
     EXPECT_EQ(rule->declarations()[0], first);
     EXPECT_EQ(rule->declarations()[1]->valueText(), "bold");
+}
+
+// Declarations made one right after the other are viewed as a run; any
+// other order or a gap (a text copied between them) gives a list. Either
+// way the rule gives the same declarations in the same order, and a rule
+// of one selector gives that selector.
+TEST(RuleDeclarations, ARunWhereTheyLieTogetherElseAList) {
+    Arena arena;
+    Arena texts;
+    const ModelFactory separate(arena, texts);
+    const ModelFactory shared(arena);
+    struct Case {
+        const char* what;
+        const ModelFactory* factory;
+        bool reversed;
+        bool run;
+    };
+    const Case cases[] = {
+        {"texts copied elsewhere", &separate, false, true},
+        {"texts copied between them", &shared, false, false},
+        {"not in the order made", &separate, true, false},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        // The selectors first, as a parse makes them.
+        const ModelFactory& make = *cases[i].factory;
+        SelectorList* selectors = make.createSelectorList();
+        selectors->append(make.createSimpleSelector("p"));
+        std::vector<const Declaration*> made;
+        for (const char* value : {"red", "bold", "1pt 2pt"})
+            made.push_back(make.createDeclaration(24, value));
+        if (cases[i].reversed) std::swap(made[0], made[2]);
+        const CssRule* rule =
+            make.createRule(selectors, Span<const Declaration* const>(made.data(), made.size()));
+        EXPECT_EQ(rule->declarations().list() == nullptr, cases[i].run)
+            << "row " << i << " (" << cases[i].what << ")";
+        ASSERT_EQ(rule->declarations().size(), made.size()) << "row " << i;
+        std::vector<const Declaration*> walked(rule->declarations().begin(), rule->declarations().end());
+        EXPECT_EQ(walked, made) << "row " << i << " (" << cases[i].what << ")";
+        for (std::size_t k = 0; k < made.size(); ++k)
+            EXPECT_EQ(rule->declarations()[k], made[k]) << "row " << i;
+        ASSERT_EQ(rule->selectors().size(), 1u) << "row " << i;
+        EXPECT_EQ(rule->selectors()[0]->text(), "p") << "row " << i;
+    }
+    SelectorList* selectors = shared.createSelectorList();
+    selectors->append(shared.createSimpleSelector("p"));
+    EXPECT_TRUE(shared.createRule(selectors, Span<const Declaration* const>())->declarations().empty());
 }
 
 }  // namespace
