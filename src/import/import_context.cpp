@@ -78,8 +78,8 @@ void ImportContext::planRecords() {
         }
     }
     // Room for every selector was made, but repeated names take none: the
-    // spare room goes before the block is made, while the import is small.
-    plan_->shrinkToFit();
+    // spare room and the duplicate check go before the block is made.
+    plan_->finish();
 }
 
 // The record of a planned selector: a contextual selector gets only its

@@ -36,7 +36,8 @@ void RecordPlan::add(const Selector* selector) {
     const auto record = static_cast<std::uint32_t>(records_.size());
     if (record == NameSet::kAbsent) throw std::length_error("too many records");
     const auto equals = [this](std::uint32_t entry, Name name) { return plannedNameEquals(entry, name); };
-    if (names_.insert(styleName, record, equals) != NameSet::kAbsent) return;
+    CSSF_ASSERT(names_.has_value());
+    if (names_->insert(styleName, record, equals) != NameSet::kAbsent) return;
 
     std::uint32_t wideStart = kAsciiName;
     if (!ascii) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,12 +21,17 @@ class RecordPlan {
     using Name = NameSet::Name;
 
     // The duplicate check hashes the names with `key`.
-    explicit RecordPlan(HashKey key) : names_(key) {}
+    explicit RecordPlan(HashKey key) : names_(std::in_place, key) {}
 
-    // Room for `selectors` records; shrinkToFit gives back what repeated
-    // names left unused.
+    // Room for `selectors` records.
     void reserve(std::size_t selectors) { records_.reserve(selectors); }
-    void shrinkToFit() { records_.shrink_to_fit(); }
+    // Planning is over (add is not called again): gives back the room that
+    // repeated names left unused, and the duplicate check, which no later
+    // step asks, before the records and their block are made.
+    void finish() {
+        records_.shrink_to_fit();
+        names_.reset();
+    }
 
     // Plans a record for the selector (null is ignored) unless a planned
     // record has its style name, or the name does not fit the 16-bit
@@ -69,7 +75,7 @@ class RecordPlan {
 
     std::vector<Planned> records_;
     std::vector<WCHAR> wideNames_;
-    NameSet names_;  // every planned name's entry in the duplicate check
+    std::optional<NameSet> names_;  // every planned name's entry in the duplicate check, until finish()
     std::uint64_t bytes_ = 0;
     // The units of the name being planned or recorded: the first
     // nameLength_ of nameUnits_, whose storage is reused.
