@@ -1,4 +1,4 @@
-// The style block: records appended within its size limit, then cut to
+// The style block: records written in place within its size limit, then cut to
 // their size, its header written and the block handed over.
 #include "import/style_block_writer.h"
 
@@ -9,17 +9,30 @@
 
 namespace cssfilter {
 
-void StyleBlockWriter::append(const std::uint8_t* bytes, std::size_t size, std::uint64_t firstCapacity) {
-    const std::uint64_t newSize = std::uint64_t{header_.usedSize} + size;
+std::uint8_t* StyleBlockWriter::extend(std::size_t size, std::uint64_t capacity) {
+    const std::uint64_t start = header_.usedSize;
+    const std::uint64_t newSize = start + size;
     if (newSize > limit_) raise(FilterError::BadArguments);
-    if (block_.held()) {
-        block_.grow(newSize, limit_);
-    } else {
-        block_.reserve(std::max(newSize, std::min(firstCapacity, limit_)));
+    const std::uint64_t wanted = std::max(newSize, std::min(capacity, limit_));
+    if (!block_.held()) {
+        block_.reserve(wanted);
+    } else if (newSize > block_.capacity()) {
+        if (grown_) {
+            block_.grow(newSize, limit_);
+        } else {
+            block_.reserve(wanted);
+        }
+        grown_ = true;
     }
-    block_.write(header_.usedSize, bytes, size);
+    std::uint8_t* room = block_.lockedBytes() + static_cast<std::size_t>(start);
     header_.usedSize = static_cast<std::uint32_t>(newSize);
     CSSF_ASSERT(header_.usedSize <= block_.capacity());
+    return room;
+}
+
+std::uint8_t* StyleBlockWriter::bytesAt(std::uint32_t offset) {
+    CSSF_ASSERT(offset < header_.usedSize);
+    return block_.lockedBytes() + offset;
 }
 
 HGLOBAL StyleBlockWriter::finish() {

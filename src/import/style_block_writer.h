@@ -1,5 +1,5 @@
 // StyleBlockWriter: the style block the import hands to the host, its header
-// and the records moved into it from the stage.
+// and the records written in place into it.
 #pragma once
 
 #include <cstddef>
@@ -23,13 +23,21 @@ class StyleBlockWriter {
     // The header and the records moved in so far.
     std::uint32_t usedSize() const { return header_.usedSize; }
 
-    // Appends `size` bytes of finished records. The first append makes the
-    // block with room for `firstCapacity` bytes (within the limit) or what
-    // it needs, if more, so that it rarely grows (every growth copies it);
-    // later ones grow it geometrically, within the limit. Raises BadArguments
+    // Whether `size` more bytes fit the block as allocated.
+    bool holds(std::size_t size) const { return header_.usedSize + std::uint64_t{size} <= block_.capacity(); }
+
+    // Adds `size` bytes to the end of the records, for the caller to write,
+    // and returns where they lie (valid until the next extension). The first
+    // extension makes the block with room for `capacity` bytes (within the
+    // limit) or what it needs, if more, so that it rarely grows (every growth
+    // copies it); the first that does not fit grows it the same way, and
+    // later ones geometrically, within the limit. Raises BadArguments
     // when the block would pass its limit, OutOfMemory when it cannot be
     // allocated, grown or locked; the block held before stays.
-    void append(const std::uint8_t* bytes, std::size_t size, std::uint64_t firstCapacity);
+    std::uint8_t* extend(std::size_t size, std::uint64_t capacity);
+    // The bytes at `offset` of those added so far, for the caller to write
+    // (valid until the next extension).
+    std::uint8_t* bytesAt(std::uint32_t offset);
 
     // The finished block, handed over: cut to its used size (a block
     // without records is the header alone), the header written. Raises
@@ -40,6 +48,7 @@ class StyleBlockWriter {
     MovableBlock block_;
     StyleBlockHeader header_;
     std::uint64_t limit_;
+    bool grown_ = false;  // whether the block has grown since it was made
 };
 
 }  // namespace cssfilter
