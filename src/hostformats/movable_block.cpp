@@ -61,12 +61,10 @@ void MovableBlock::write(std::uint64_t offset, const void* bytes, std::size_t si
     GlobalUnlock(handle_);
 }
 
-std::uint8_t* MovableBlock::lockedBytes() {
-    CSSF_ASSERT(handle_ != nullptr);
-    if (view_ == nullptr) {
-        view_ = static_cast<std::uint8_t*>(GlobalLock(handle_));
-        if (view_ == nullptr) raise(FilterError::OutOfMemory);
-    }
+std::uint8_t* MovableBlock::lock() {
+    CSSF_ASSERT(handle_ != nullptr && view_ == nullptr);
+    view_ = static_cast<std::uint8_t*>(GlobalLock(handle_));
+    if (view_ == nullptr) raise(FilterError::OutOfMemory);
     return view_;
 }
 

@@ -48,13 +48,14 @@ class MovableBlock {
     // the lock kept until the block is reallocated (reserve, grow, cutTo),
     // handed over or freed, so the pointer is valid until then. Raises
     // OutOfMemory when the block cannot be locked.
-    std::uint8_t* lockedBytes();
+    std::uint8_t* lockedBytes() { return view_ != nullptr ? view_ : lock(); }
 
     // Hands the block over: its handle, which this owner no longer frees.
     HGLOBAL release();
 
   private:
     void reallocate(std::uint64_t bytes);
+    std::uint8_t* lock();
     void unlock();
 
     HGLOBAL handle_ = nullptr;

@@ -33,8 +33,8 @@ void RecordStage::appendToRecord(const std::uint8_t* bytes, std::size_t length) 
 // The same, leaving the `length` bytes at the returned place for the caller
 // to write (until the next extension of the record).
 std::uint8_t* RecordStage::extendRecord(std::size_t length) {
-    const std::uint64_t capacity = block_.holds(length) ? 0 : estimatedBlockBytes();
-    std::uint8_t* room = block_.extend(length, capacity);
+    if (!block_.holds(length)) block_.makeRoom(length, estimatedBlockBytes());
+    std::uint8_t* room = block_.extend(length);
     image_.setU32(rec::recordSize, image_.u32(rec::recordSize) + static_cast<std::uint32_t>(length));
     recordLength_ += length;
     CSSF_ASSERT(recordStart_ + std::uint64_t{recordLength_} == block_.usedSize());

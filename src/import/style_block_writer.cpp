@@ -9,9 +9,8 @@
 
 namespace cssfilter {
 
-std::uint8_t* StyleBlockWriter::extend(std::size_t size, std::uint64_t capacity) {
-    const std::uint64_t start = header_.usedSize;
-    const std::uint64_t newSize = start + size;
+void StyleBlockWriter::makeRoom(std::size_t size, std::uint64_t capacity) {
+    const std::uint64_t newSize = std::uint64_t{header_.usedSize} + size;
     if (newSize > limit_) raise(FilterError::BadArguments);
     const std::uint64_t wanted = std::max(newSize, std::min(capacity, limit_));
     if (!block_.held()) {
@@ -24,10 +23,8 @@ std::uint8_t* StyleBlockWriter::extend(std::size_t size, std::uint64_t capacity)
         }
         grown_ = true;
     }
-    std::uint8_t* room = block_.lockedBytes() + static_cast<std::size_t>(start);
-    header_.usedSize = static_cast<std::uint32_t>(newSize);
-    CSSF_ASSERT(header_.usedSize <= block_.capacity());
-    return room;
+    // The block never passes the limit, so bytes it holds are within it.
+    CSSF_ASSERT(newSize <= block_.capacity() && block_.capacity() <= limit_);
 }
 
 std::uint8_t* StyleBlockWriter::bytesAt(std::uint32_t offset) {
