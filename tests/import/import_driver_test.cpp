@@ -358,7 +358,10 @@ TEST(ImportDriver, EveryBlockAllocationFailureGivesOutOfMemoryAndLeavesNothing) 
             EXPECT_EQ(cell, nullptr) << "k " << k;
             EXPECT_EQ(platform::liveGlobalMemoryBlocks(), liveBefore) << "k " << k;
         }
-        EXPECT_GE(failures, 2) << css.substr(0, 40);
+        // The large sheet's block is made, locked, grown past what the
+        // planned records foresee (its lock given up), locked again, cut,
+        // and locked for its header: each of these fails once.
+        EXPECT_GE(failures, css.size() > 1000 ? 6 : 2) << css.substr(0, 40);
     }
 }
 
