@@ -11,7 +11,9 @@
 namespace cssfilter {
 
 MovableBlock::~MovableBlock() {
-    if (handle_ != nullptr) GlobalFree(handle_);
+    if (handle_ == nullptr) return;
+    unlock();
+    GlobalFree(handle_);
 }
 
 void MovableBlock::reserve(std::uint64_t bytes) {
@@ -40,8 +42,10 @@ void MovableBlock::cutTo(std::uint64_t bytes) {
     if (bytes != capacity_) reallocate(bytes);
 }
 
-// The old handle stays ours until the reallocation has succeeded.
+// The old handle stays ours until the reallocation has succeeded. A locked
+// block cannot move, so a lock lockedBytes holds is given up first.
 void MovableBlock::reallocate(std::uint64_t bytes) {
+    unlock();
     const HGLOBAL resized = GlobalReAlloc(handle_, static_cast<SIZE_T>(bytes), GMEM_MOVEABLE | GMEM_ZEROINIT);
     if (resized == nullptr) raise(FilterError::OutOfMemory);
     handle_ = resized;
@@ -57,7 +61,22 @@ void MovableBlock::write(std::uint64_t offset, const void* bytes, std::size_t si
     GlobalUnlock(handle_);
 }
 
+std::uint8_t* MovableBlock::lock() {
+    CSSF_ASSERT(handle_ != nullptr && view_ == nullptr);
+    view_ = static_cast<std::uint8_t*>(GlobalLock(handle_));
+    if (view_ == nullptr) raise(FilterError::OutOfMemory);
+    return view_;
+}
+
+void MovableBlock::unlock() {
+    if (view_ == nullptr) return;
+    GlobalUnlock(handle_);
+    view_ = nullptr;
+}
+
+// The host gets the block unlocked.
 HGLOBAL MovableBlock::release() {
+    if (handle_ != nullptr) unlock();
     capacity_ = 0;
     return std::exchange(handle_, nullptr);
 }

@@ -3,6 +3,7 @@
 #include "import/import_context.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "hostformats/filter_error.h"
 #include "model/selector.h"
@@ -20,13 +21,17 @@ void ImportContext::run() {
     parsed_.emplace(arguments_.inputText, hashKey_);
     parse();
     planRecords();
+    // The sheet indexes its rules on its first query, with passing memory
+    // of the index's size: asked here, before the first record makes the
+    // block, so that the two never add up.
+    parsed_->sheet().collectDeclarations(std::string_view{});
 
     block_.emplace(limits_.bytes);
     stage_.emplace(*block_, plan_->bytes());
     conversion_.emplace(parsed_->sheet(), *stage_);
     conversion_->setReadObserver(observer_);
     for (std::size_t index = 0; index < plan_->size(); ++index) makeRecord(index);
-    stage_->flush();
+    stage_->finish();
 
     const HGLOBAL handedOver = block_->finish();
     std::memcpy(arguments_.stylesOut, &handedOver, sizeof handedOver);

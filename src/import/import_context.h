@@ -74,9 +74,6 @@ class ImportContext final {
     // run(). The import's results do not depend on it.
     void setHashKey(HashKey key) { hashKey_ = key; }
 
-    // Size of the staging buffer before any record needs more.
-    static constexpr std::size_t kStageCapacity = RecordStage::kCapacity;
-
   private:
     void clearResultCell();
     void parse();

@@ -1,4 +1,4 @@
-// The style block: records appended within its size limit, then cut to
+// The style block: records written in place within its size limit, then cut to
 // their size, its header written and the block handed over.
 #include "import/style_block_writer.h"
 
@@ -9,17 +9,27 @@
 
 namespace cssfilter {
 
-void StyleBlockWriter::append(const std::uint8_t* bytes, std::size_t size, std::uint64_t firstCapacity) {
+void StyleBlockWriter::makeRoom(std::size_t size, std::uint64_t capacity) {
     const std::uint64_t newSize = std::uint64_t{header_.usedSize} + size;
     if (newSize > limit_) raise(FilterError::BadArguments);
-    if (block_.held()) {
-        block_.grow(newSize, limit_);
-    } else {
-        block_.reserve(std::max(newSize, std::min(firstCapacity, limit_)));
+    const std::uint64_t wanted = std::max(newSize, std::min(capacity, limit_));
+    if (!block_.held()) {
+        block_.reserve(wanted);
+    } else if (newSize > block_.capacity()) {
+        if (grown_) {
+            block_.grow(newSize, limit_);
+        } else {
+            block_.reserve(wanted);
+        }
+        grown_ = true;
     }
-    block_.write(header_.usedSize, bytes, size);
-    header_.usedSize = static_cast<std::uint32_t>(newSize);
-    CSSF_ASSERT(header_.usedSize <= block_.capacity());
+    // The block never passes the limit, so bytes it holds are within it.
+    CSSF_ASSERT(newSize <= block_.capacity() && block_.capacity() <= limit_);
+}
+
+std::uint8_t* StyleBlockWriter::bytesAt(std::uint32_t offset) {
+    CSSF_ASSERT(offset < header_.usedSize);
+    return block_.lockedBytes() + offset;
 }
 
 HGLOBAL StyleBlockWriter::finish() {

@@ -1,5 +1,5 @@
 // StyleBlockWriter: the style block the import hands to the host, its header
-// and the records moved into it from the stage.
+// and the records written in place into it.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +9,7 @@
 #include "hostformats/hostrecords.h"
 #include "hostformats/movable_block.h"
 #include "platform/win32.h"
+#include "vocab/invariant.h"
 
 namespace cssfilter {
 
@@ -23,13 +24,29 @@ class StyleBlockWriter {
     // The header and the records moved in so far.
     std::uint32_t usedSize() const { return header_.usedSize; }
 
-    // Appends `size` bytes of finished records. The first append makes the
-    // block with room for `firstCapacity` bytes (within the limit) or what
-    // it needs, if more, so that it rarely grows (every growth copies it);
-    // later ones grow it geometrically, within the limit. Raises BadArguments
-    // when the block would pass its limit, OutOfMemory when it cannot be
-    // allocated, grown or locked; the block held before stays.
-    void append(const std::uint8_t* bytes, std::size_t size, std::uint64_t firstCapacity);
+    // Whether `size` more bytes fit the block as allocated.
+    bool holds(std::size_t size) const { return header_.usedSize + std::uint64_t{size} <= block_.capacity(); }
+
+    // Makes the block hold `size` more bytes. The first call makes the block
+    // with room for `capacity` bytes (within the limit) or what it needs, if
+    // more, so that it rarely grows (every growth copies it); the first that
+    // finds it too small grows it the same way, and later ones geometrically,
+    // within the limit. Raises BadArguments when the block would pass its
+    // limit, OutOfMemory when it cannot be allocated, grown or locked; the
+    // block held before stays.
+    void makeRoom(std::size_t size, std::uint64_t capacity);
+    // Adds `size` bytes that the block holds to the end of the records, for
+    // the caller to write, and returns where they lie (valid until the block
+    // next grows). Raises OutOfMemory when the block cannot be locked.
+    std::uint8_t* extend(std::size_t size) {
+        CSSF_ASSERT(holds(size));
+        std::uint8_t* room = block_.lockedBytes() + header_.usedSize;
+        header_.usedSize += static_cast<std::uint32_t>(size);
+        return room;
+    }
+    // The bytes at `offset` of those added so far, for the caller to write
+    // (valid until the block next grows).
+    std::uint8_t* bytesAt(std::uint32_t offset);
 
     // The finished block, handed over: cut to its used size (a block
     // without records is the header alone), the header written. Raises
@@ -40,6 +57,7 @@ class StyleBlockWriter {
     MovableBlock block_;
     StyleBlockHeader header_;
     std::uint64_t limit_;
+    bool grown_ = false;  // whether the block has grown since it was made
 };
 
 }  // namespace cssfilter

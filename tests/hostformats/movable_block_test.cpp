@@ -107,11 +107,34 @@ TEST(MovableBlock, BeyondTheLargestBlockRaises3AndAllocatesNothing) {
     EXPECT_EQ(platform::liveGlobalMemoryBlocks(), before);
 }
 
-// Every GlobalAlloc, GlobalReAlloc and GlobalLock of the block's life fails
+// A block written in place through lockedBytes: the bytes lent stay put
+// until the block moves, a growth or cut (which give the lock up) keeps
+// them, and lockedBytes after it locks the block where it now lies.
+void liveALockedBlock(MovableBlock& block, Expected& expected) {
+    block.reserve(4);
+    expected.capacity = 4;
+    std::uint8_t* bytes = block.lockedBytes();
+    bytes[0] = 'a';
+    bytes[1] = 'b';
+    EXPECT_EQ(block.lockedBytes(), bytes);  // one lock, kept
+    expected.text = "ab";
+    block.grow(5);
+    expected.capacity = 6;
+    block.lockedBytes()[2] = 'c';
+    block.write(3, "d", 1);  // a copy under a lock of its own, the lent one kept
+    expected.text += "cd";
+    block.lockedBytes()[4] = 'e';
+    expected.text += "e";
+    block.cutTo(5);
+    expected.capacity = 5;
+    EXPECT_EQ(textOf(Bytes(block.lockedBytes(), block.lockedBytes() + 5), 5), expected.text);
+}
+
+// Every GlobalAlloc, GlobalReAlloc and GlobalLock of a block's life fails
 // in turn. The step raises 3; the block held before it is intact (same size,
-// same bytes), and is handed over whole or freed with its owner, with
-// nothing else left allocated.
-TEST(MovableBlock, EachFailingCallRaises3AndKeepsTheBlockHeldBefore) {
+// same bytes), and is handed over whole and unlocked or freed with its
+// owner, with nothing else left allocated. Returns the calls that failed.
+int failEachCallInTurn(void (*life)(MovableBlock&, Expected&)) {
     int succeeding = 0;
     for (bool failed = true; failed; ++succeeding) {
         for (const bool handOver : {false, true}) {
@@ -122,19 +145,21 @@ TEST(MovableBlock, EachFailingCallRaises3AndKeepsTheBlockHeldBefore) {
                 failed = false;
                 platform::failGlobalMemoryAfter(succeeding);
                 try {
-                    liveABlock(block, expected);
+                    life(block, expected);
                 } catch (const FilterFailure& failure) {
                     failed = true;
                     EXPECT_EQ(failure.code(), FilterError::OutOfMemory) << "call " << succeeding;
                 }
                 const int injected = platform::injectedGlobalMemoryFaults();
                 platform::clearFaults();
-                ASSERT_EQ(injected, failed ? 1 : 0) << "call " << succeeding;
+                EXPECT_EQ(injected, failed ? 1 : 0) << "call " << succeeding;
                 if (!failed) break;
                 EXPECT_EQ(block.capacity(), expected.capacity) << "call " << succeeding;
                 EXPECT_EQ(block.held(), expected.capacity != 0) << "call " << succeeding;
                 if (handOver && block.held()) {
                     GlobalBlock handedOver(block.release());
+                    // Not locked: there is no lock to give up.
+                    EXPECT_EQ(GlobalUnlock(handedOver.handle()), FALSE) << "call " << succeeding;
                     const Bytes bytes = handedOver.contents();
                     EXPECT_EQ(bytes.size(), expected.capacity) << "call " << succeeding;
                     EXPECT_EQ(textOf(bytes, expected.text.size()), expected.text) << "call " << succeeding;
@@ -143,8 +168,15 @@ TEST(MovableBlock, EachFailingCallRaises3AndKeepsTheBlockHeldBefore) {
             EXPECT_EQ(platform::liveGlobalMemoryBlocks(), before) << "call " << succeeding;
         }
     }
+    return succeeding - 1;
+}
+
+TEST(MovableBlock, EachFailingCallRaises3AndKeepsTheBlockHeldBefore) {
     // One allocation, three reallocations and four locks, each failed once.
-    EXPECT_EQ(succeeding - 1, 8);
+    EXPECT_EQ(failEachCallInTurn(liveABlock), 8);
+    // One allocation, two reallocations, the lent lock taken three times
+    // and the copy's lock once.
+    EXPECT_EQ(failEachCallInTurn(liveALockedBlock), 7);
 }
 
 #ifdef CSSFILTER_CHECKED

@@ -118,8 +118,11 @@ TEST(ImportDriver, SheetsWithoutRules) {
     }
 }
 
-// Enough distinct styles, each with several blocks, for several partial
-// flushes of the 64,000-byte stage.
+// Enough distinct styles, each with several blocks, for a block that grows
+// past what the planned records foresee.
+
+// A block of several times this size is large.
+constexpr std::size_t kLargeStep = 64000;
 std::string manyRules(int count) {
     std::string css;
     for (int i = 0; i < count; ++i) {
@@ -133,36 +136,36 @@ std::string manyRules(int count) {
     return css;
 }
 
-TEST(ImportDriver, StagedFlushesGiveTheRecordsOfAnUnlimitedStage) {
+TEST(ImportDriver, RecordsWrittenInPlaceGiveTheExpectedBlock) {
     for (int count : {1, 150, 600}) {
         const std::string css = manyRules(count);
         const ImportResult result = importText(css);
         ASSERT_EQ(result.code, kOk) << count;
         EXPECT_EQ(dumpOf(result), expectedBlockDump(css)) << count;
         EXPECT_EQ(readU32(result.block.data(), 0), result.block.size()) << count;
-        if (count == 600) EXPECT_GT(result.block.size(), 3 * ImportContext::kStageCapacity);
+        if (count == 600) EXPECT_GT(result.block.size(), 3 * kLargeStep);
     }
 }
 
-// The block grows by half at least, not by each flush: a block of twenty
-// and more stages is reallocated a few times (once per flush when it grew
-// by exactly what was flushed) and handed over at exactly usedSize bytes.
+// The block grows by half at least, not by each record: a block of twenty
+// and more large steps is reallocated a few times (once per record when it
+// grew by exactly what each added) and handed over at exactly usedSize bytes.
 TEST(ImportDriver, TheBlockGrowsGeometricallyAndIsHandedOverAtItsExactSize) {
     const std::string css = manyRules(2000);
     const std::size_t before = platform::globalReAllocCalls();
     const ImportResult result = importText(css);
     const std::size_t reallocations = platform::globalReAllocCalls() - before;
     ASSERT_EQ(result.code, kOk);
-    const std::size_t stages = result.block.size() / ImportContext::kStageCapacity;
-    ASSERT_GE(stages, 20u);
-    EXPECT_LE(reallocations, 12u) << stages << " stages";
+    const std::size_t steps = result.block.size() / kLargeStep;
+    ASSERT_GE(steps, 20u);
+    EXPECT_LE(reallocations, 12u) << steps << " steps";
     EXPECT_EQ(readU32(result.block.data(), 0), result.block.size());
     const DecodedStyleBlock decoded = decodeStyleBlock(result.block.data(), result.block.size());
     EXPECT_EQ(decoded.records.size(), decoded.recordCount);
     EXPECT_TRUE(decoded.problems.empty()) << decoded.problems.front();
 }
 
-TEST(ImportDriver, ARecordLargerThanTheStageIsStagedWhole) {
+TEST(ImportDriver, ARecordLargerThanALargeStepIsWrittenWhole) {
     // A class selector of two 16,000-byte identifiers: nameSize 64,004.
     const std::string element(16000, 'e'), className(16000, 'k');
     const std::string big = element + "." + className;
@@ -280,7 +283,7 @@ TEST(ImportDriver, ABlockBeyondItsLimitsIsRefused) {
     ASSERT_EQ(unlimited.code, kOk);
     const std::size_t records = readU32(unlimited.block.data(), styleBlock::recordCount);
     const std::uint64_t bytes = unlimited.block.size();
-    ASSERT_GT(bytes, 3 * ImportContext::kStageCapacity);
+    ASSERT_GT(bytes, 3 * kLargeStep);
     // Three records gathering two declarations each, and a contextual one
     // that gathers none.
     const std::string shared = ".a, .b, .c { color: red; margin-left: 1pt } div p { color: blue }";
@@ -355,7 +358,10 @@ TEST(ImportDriver, EveryBlockAllocationFailureGivesOutOfMemoryAndLeavesNothing) 
             EXPECT_EQ(cell, nullptr) << "k " << k;
             EXPECT_EQ(platform::liveGlobalMemoryBlocks(), liveBefore) << "k " << k;
         }
-        EXPECT_GE(failures, 2) << css.substr(0, 40);
+        // The large sheet's block is made, locked, grown past what the
+        // planned records foresee (its lock given up), locked again, cut,
+        // and locked for its header: each of these fails once.
+        EXPECT_GE(failures, css.size() > 1000 ? 6 : 2) << css.substr(0, 40);
     }
 }
 
