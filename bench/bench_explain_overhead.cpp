@@ -88,10 +88,7 @@ void printSummary(const std::vector<benchmark::BenchmarkReporter::Run>& runs, st
     std::vector<double> absentRates;
     std::vector<double> listeningRates;
     for (const auto& run : runs) {
-        if (run.run_type != benchmark::BenchmarkReporter::Run::RT_Aggregate ||
-            run.aggregate_name != "median") {
-            continue;
-        }
+        if (!isMedian(run)) continue;
         const auto found = run.counters.find("bytes_per_second");
         const double rate = found == run.counters.end() ? 0 : found->second.value / 1e6;
         const std::string name = run.run_name.function_name;

@@ -3,8 +3,9 @@
 // alignment, margins and line height, exported to memory.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "bench_support.h"
 #include "filter/exports.h"
@@ -37,25 +38,20 @@ void exportStyles(benchmark::State& state) {
     state.counters["css_KB"] = static_cast<double>(written) / 1024;
 }
 
+void printSummary(const std::vector<benchmark::BenchmarkReporter::Run>& runs, std::ostream& out) {
+    for (const auto& run : runs) {
+        if (!isMedian(run)) continue;
+        out << "\nexport summary (medians of " << kRepetitions << " repetitions)\n"
+            << line("  %-34s %10.0f styles/s  (target >= 500000)", "10,000-style document to memory",
+                    run.counters.at("styles_per_second").value);
+    }
+}
+
 }  // namespace
 }  // namespace cssfilter::bench
 
 int main(int argc, char** argv) {
-    using namespace cssfilter::bench;
     benchmark::Initialize(&argc, argv);
-    benchmark::RegisterBenchmark("export/10000-styles", exportStyles)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
-    KeepingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& run : reporter.runs()) {
-        if (run.run_type != benchmark::BenchmarkReporter::Run::RT_Aggregate || run.aggregate_name != "median")
-            continue;
-        std::printf(
-            "\nexport summary (median of 5 repetitions)\n  %-34s %10.0f styles/s  (target >= 500000)\n",
-            "10,000-style document to memory", run.counters.at("styles_per_second").value);
-    }
-    benchmark::Shutdown();
-    return 0;
+    cssfilter::bench::registerTimed("export/10000-styles", cssfilter::bench::exportStyles);
+    return cssfilter::bench::runAndSummarise(cssfilter::bench::printSummary);
 }

@@ -56,10 +56,7 @@ void printSummary(const std::vector<benchmark::BenchmarkReporter::Run>& runs, st
     double concatenated = 0;
     std::map<int, double> growth;  // copies -> MB/s
     for (const auto& run : runs) {
-        if (run.run_type != benchmark::BenchmarkReporter::Run::RT_Aggregate ||
-            run.aggregate_name != "median") {
-            continue;
-        }
+        if (!isMedian(run)) continue;
         const std::string name = run.run_name.function_name;
         if (name.rfind("import/concatenated", 0) == 0) {
             concatenated = megabytesPerSecond(run);

@@ -81,8 +81,7 @@ void printSummary(const std::vector<benchmark::BenchmarkReporter::Run>& runs, st
         << " repetitions; target: within 1.5x of names not chosen)\n";
     double plain = 0;
     for (const auto& run : runs) {
-        if (run.run_type != benchmark::BenchmarkReporter::Run::RT_Aggregate || run.aggregate_name != "median")
-            continue;
+        if (!isMedian(run)) continue;
         const double perByte = nanosecondsPerByte(run);
         if (plain == 0) plain = perByte;
         out << line("  %-34s %8.1f ns/byte  x %.2f", run.run_name.function_name.c_str(), perByte,

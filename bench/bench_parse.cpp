@@ -53,8 +53,7 @@ void registerAll() {
 void printSummary(const std::vector<benchmark::BenchmarkReporter::Run>& runs, std::ostream& out) {
     std::map<std::string, std::vector<double>> perKind;  // "parse" / "scan" -> MB/s per file
     for (const auto& run : runs) {
-        if (run.run_type != benchmark::BenchmarkReporter::Run::RT_Aggregate || run.aggregate_name != "median")
-            continue;
+        if (!isMedian(run)) continue;
         const std::string name = run.run_name.function_name;
         const auto found = run.counters.find("bytes_per_second");
         if (found == run.counters.end()) continue;

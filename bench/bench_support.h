@@ -125,6 +125,12 @@ class ReportStream {
     std::ostream stream_;
 };
 
+// True for the median aggregate of a benchmark's repetitions, the one figure
+// the summaries read.
+inline bool isMedian(const benchmark::BenchmarkReporter::Run& run) {
+    return run.run_type == benchmark::BenchmarkReporter::Run::RT_Aggregate && run.aggregate_name == "median";
+}
+
 inline double median(std::vector<double> values) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());

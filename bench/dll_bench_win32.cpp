@@ -9,25 +9,16 @@
 
 #include "dll_bench_system.h"
 #include "platform/win32.h"
+#include "support/by_ordinal_win32.h"
 #include "support/import_table_win32.h"
 
 namespace cssfilter::bench {
 
-namespace {
-
-template <typename Function>
-Function byOrdinal(HMODULE module, int ordinal) {
-    return reinterpret_cast<Function>(
-        reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(ordinal))));
-}
-
-}  // namespace
-
 bool loadFilter(FilterCalls& calls) {
     HMODULE module = LoadLibraryA("cssfilter.dll");
     if (module == nullptr) return false;
-    calls.exImport = byOrdinal<decltype(calls.exImport)>(module, 5);
-    calls.exExport = byOrdinal<decltype(calls.exExport)>(module, 6);
+    calls.exImport = test::byOrdinal<decltype(calls.exImport)>(module, 5);
+    calls.exExport = test::byOrdinal<decltype(calls.exExport)>(module, 6);
     return calls.exImport != nullptr && calls.exExport != nullptr;
 }
 

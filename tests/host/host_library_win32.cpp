@@ -2,16 +2,9 @@
 // exports resolved by ordinal.
 #include "host/host_library.h"
 #include "platform/win32.h"
+#include "support/by_ordinal_win32.h"
 
 namespace cssfilter::test {
-
-namespace {
-template <typename Function>
-Function byOrdinal(HMODULE module, int ordinal) {
-    return reinterpret_cast<Function>(
-        reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(ordinal))));
-}
-}  // namespace
 
 const FilterExports& filterExports() {
     static const FilterExports exports = [] {
