@@ -15,6 +15,7 @@
 
 #include "bench_support.h"
 #include "cssread/style_sheet_parser.h"
+#include "generated_documents.h"
 #include "heap_counter.h"
 #include "import/name_set.h"
 #include "model/style_sheet.h"
@@ -29,16 +30,6 @@ std::string readFile(const char* path) {
         for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) != 0;)
             text.append(buffer, got);
         std::fclose(file);
-    }
-    return text;
-}
-
-std::string tinyRules(std::size_t count) {
-    std::string text;
-    char rule[64];
-    for (std::size_t i = 0; i < count; ++i) {
-        std::snprintf(rule, sizeof rule, ".c%zu { color: #%06zx; font-weight: bold }\n", i, i & 0xFFFFFF);
-        text += rule;
     }
     return text;
 }

@@ -241,14 +241,7 @@ std::vector<Input> readCorpus(const std::string& directory) {
 // Rules of distinct class selectors, each giving one record of about 300
 // bytes, so the style block grows with the text.
 std::string distinctSelectors(std::size_t blockBytes) {
-    std::string text;
-    const std::size_t rules = blockBytes / 300;
-    char rule[64];
-    for (std::size_t i = 0; i < rules; ++i) {
-        std::snprintf(rule, sizeof rule, ".c%zu { color: #%06zx; font-weight: bold }\n", i, i & 0xFFFFFF);
-        text += rule;
-    }
-    return text;
+    return tinyRules(blockBytes / 300);
 }
 
 struct ExportFigures {

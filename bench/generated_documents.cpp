@@ -37,4 +37,14 @@ Bytes generatedDocument(int count) {
     return document.bytes();
 }
 
+std::string tinyRules(std::size_t count) {
+    std::string text;
+    char rule[64];
+    for (std::size_t i = 0; i < count; ++i) {
+        std::snprintf(rule, sizeof rule, ".c%zu { color: #%06zx; font-weight: bold }\n", i, i & 0xFFFFFF);
+        text += rule;
+    }
+    return text;
+}
+
 }  // namespace cssfilter::bench

@@ -10,7 +10,8 @@ namespace cssfilter::test {
 // Null when the module has no export of that ordinal.
 template <typename Function>
 Function byOrdinal(HMODULE module, int ordinal) {
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(ordinal))));
+    return reinterpret_cast<Function>(
+        reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(ordinal))));
 }
 
 }  // namespace cssfilter::test
