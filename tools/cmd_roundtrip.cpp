@@ -163,33 +163,29 @@ int roundtripOne(const std::string& path, const FilterCalls& calls) {
         return exitIo;
     }
 
-    HGLOBAL textHandle = nullptr;
+    MovableBlock text;
     DWORD size = 0;
-    const int exported = calls.exExport(document, INVALID_HANDLE_VALUE, &textHandle, nullptr, &size);
+    const int exported = calls.exExport(document, INVALID_HANDLE_VALUE, text.receive(), nullptr, &size);
     if (exported != 0) {
         std::printf("export failed\n");
         reportResult(path, exported);
         return exitFilterError;
     }
-    std::vector<char> css(size + 1);
-    std::memcpy(css.data(), GlobalLock(textHandle), size + 1);
-    GlobalUnlock(textHandle);
-    GlobalFree(textHandle);
+    std::vector<char> css = text.contents();
+    css.resize(std::size_t{size} + 1);
     std::printf("exported %lu bytes of CSS\n", static_cast<unsigned long>(size));
 
-    HGLOBAL styles = nullptr;
+    MovableBlock styles;
     std::fflush(stdout);
-    const int imported = calls.exImport(0, 0, css.data(), &styles, 0, 0);
+    const int imported = calls.exImport(0, 0, css.data(), styles.receive(), 0, 0);
     std::fflush(stdout);
     if (imported != 0) {
         std::printf("import of the exported CSS failed\n");
         reportResult(path, imported);
         return exitFilterError;
     }
-    std::vector<std::uint8_t> block(GlobalSize(styles));
-    std::memcpy(block.data(), GlobalLock(styles), block.size());
-    GlobalUnlock(styles);
-    GlobalFree(styles);
+    const std::vector<char> contents = styles.contents();
+    const std::vector<std::uint8_t> block(contents.begin(), contents.end());
     std::printf("imported %u records\n\n", readU32(block.data(), styleBlock::recordCount));
 
     // The walk and the reduction are the export's own, run again on the

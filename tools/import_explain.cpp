@@ -349,17 +349,20 @@ std::vector<ImportExplain::Finding> ImportExplain::findings() const {
     return all;
 }
 
+std::pair<std::size_t, std::size_t> ImportExplain::lineColumn(std::size_t offset) const {
+    const auto line = static_cast<std::size_t>(
+        std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset) - lineStarts_.begin());
+    return {line, offset - lineStarts_[line - 1] + 1};
+}
+
 std::string ImportExplain::position(std::size_t offset) const {
-    const auto line = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset) - lineStarts_.begin();
-    return std::to_string(line) + ":" +
-           std::to_string(offset - lineStarts_[static_cast<std::size_t>(line - 1)] + 1);
+    const auto [line, column] = lineColumn(offset);
+    return std::to_string(line) + ":" + std::to_string(column);
 }
 
 Json ImportExplain::positionJson(std::size_t offset) const {
-    const auto line = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset) - lineStarts_.begin();
-    return {{"offset", offset},
-            {"line", line},
-            {"column", offset - lineStarts_[static_cast<std::size_t>(line - 1)] + 1}};
+    const auto [line, column] = lineColumn(offset);
+    return {{"offset", offset}, {"line", line}, {"column", column}};
 }
 
 // Up to kExcerptBytes of the range, on one line: blanks become one space,

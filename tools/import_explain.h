@@ -12,6 +12,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "cssread/parse_actions.h"
@@ -65,7 +66,6 @@ class ImportExplain final : public ImportObserver, public ParseObserver, public 
     // What was seen: every finding, each with its cause, in the report's
     // order (kinds in FindingKind order, each in source order).
     std::vector<Finding> findings() const;
-    std::size_t recordCount() const { return records_; }
 
     // The printable report, and the same as JSON (tools/README.md gives its
     // schema).
@@ -78,7 +78,10 @@ class ImportExplain final : public ImportObserver, public ParseObserver, public 
         Span token;  // of the run's first error
         std::size_t declarations = 0;
     };
-    // line:column (both from 1; columns count bytes of the parsed text).
+    // The line and column of an offset (both from 1; columns count bytes of
+    // the parsed text), and the two forms the report prints: line:column,
+    // and a JSON object with the offset.
+    std::pair<std::size_t, std::size_t> lineColumn(std::size_t offset) const;
     std::string position(std::size_t offset) const;
     nlohmann::ordered_json positionJson(std::size_t offset) const;
     // Where blanks and comments after `offset` end (not beyond `limit`).

@@ -73,11 +73,10 @@ class NameSet {
             nodes_.push_back(Node{hash, entry, head & ~kOverflowed});
             head = static_cast<std::uint32_t>(nodes_.size() - 1) | (head & kOverflowed);
         }
-        ++count_;
         return kAbsent;
     }
 
-    std::size_t size() const { return count_; }
+    std::size_t size() const { return nodes_.size() + overflow_.size(); }
 
     // For tests: the longest chain a lookup has walked, and how many names
     // the overflow holds.
@@ -103,13 +102,13 @@ class NameSet {
     std::uint32_t findInChain(Name name, std::uint32_t hash, const NameEquals& nameEquals,
                               std::size_t& length) const {
         length = 0;
-        for (std::uint32_t node = heads_[hash & mask()] & ~kOverflowed; node != kNoNode;
-             node = nodes_[node].next) {
+        std::uint32_t node = heads_[hash & mask()] & ~kOverflowed;
+        for (; node != kNoNode; node = nodes_[node].next) {
             ++length;
-            if (length > longestWalk_) longestWalk_ = length;
-            if (nodes_[node].hash == hash && nameEquals(nodes_[node].entry, name)) return nodes_[node].entry;
+            if (nodes_[node].hash == hash && nameEquals(nodes_[node].entry, name)) break;
         }
-        return kAbsent;
+        if (length > longestWalk_) longestWalk_ = length;
+        return node != kNoNode ? nodes_[node].entry : kAbsent;
     }
     std::uint32_t findOverflow(Name name) const;
     // The overflow's entry of the name, or kAbsent once `entry` is added
@@ -127,7 +126,6 @@ class NameSet {
     std::vector<std::unique_ptr<WCHAR[]>> keptChunks_;
     WCHAR* keptNext_ = nullptr;
     std::size_t keptRoom_ = 0;
-    std::size_t count_ = 0;
     mutable std::size_t longestWalk_ = 0;
 };
 

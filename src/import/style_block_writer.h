@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "hostformats/block_growth.h"
 #include "hostformats/hostrecords.h"
 #include "hostformats/movable_block.h"
 #include "platform/win32.h"
@@ -16,11 +15,10 @@ namespace cssfilter {
 class StyleBlockWriter {
   public:
     // `limit`: the most bytes the whole block may take.
-    explicit StyleBlockWriter(std::uint64_t limit = kMaxBlockBytes) : limit_(limit) {}
+    explicit StyleBlockWriter(std::uint64_t limit) : limit_(limit) {}
 
     // A record is being made: the header counts it.
     void countRecord() { header_.recordCount += 1; }
-    std::uint32_t recordCount() const { return header_.recordCount; }
     // The header and the records moved in so far.
     std::uint32_t usedSize() const { return header_.usedSize; }
 

@@ -67,10 +67,8 @@ class RuleDeclarations {
     const Declaration* operator[](std::size_t index) const {
         return list_ != nullptr ? list_[index] : step(run_, index);
     }
-    // The list of pointers, or null for a run (and then its first
-    // declaration).
+    // The list of pointers, or null for a run.
     const Declaration* const* list() const { return list_; }
-    const Declaration* run() const { return run_; }
 
   private:
     // The declaration `count` places after `at` in its run (the run's end

@@ -108,8 +108,8 @@ const ContextualSelector* ModelFactory::createContextualSelector(SelectorList* l
 }
 
 const CssRule* ModelFactory::createRule(SelectorList* selectors, DeclarationList* declarations) const {
-    if (selectors == nullptr || declarations == nullptr) return CssRule::make(arena_, {}, {});
-    return CssRule::make(arena_, selectors->elements(), declarations->elements());
+    if (declarations == nullptr) return CssRule::make(arena_, {}, {});
+    return createRule(selectors, declarations->elements());
 }
 
 const CssRule* ModelFactory::createRule(SelectorList* selectors,

@@ -130,8 +130,8 @@ bool ContextualSelector::textEquals(std::string_view other) const {
 bool ContextualSelector::matches(const Selector* query) const {
     if (query == nullptr) return false;
     if (sameText(*query, *this)) return true;
-    if (components().empty()) return false;
-    return query->matches(components().back());
+    const auto parts = components();
+    return !parts.empty() && query->matches(parts.back());
 }
 
 // A simple query named T matches when T is the joined text or, asked whether
@@ -139,8 +139,9 @@ bool ContextualSelector::matches(const Selector* query) const {
 void ContextualSelector::appendMatchTexts(std::string& texts, std::vector<std::size_t>& ends) const {
     appendText(texts);
     ends.push_back(texts.size());
-    if (!components().empty() && components().back() != nullptr) {
-        components().back()->appendText(texts);
+    const auto parts = components();
+    if (!parts.empty() && parts.back() != nullptr) {
+        parts.back()->appendText(texts);
         ends.push_back(texts.size());
     }
 }
@@ -149,9 +150,10 @@ void ContextualSelector::appendMatchTexts(std::string& texts, std::vector<std::s
 // component's.
 void ContextualSelector::appendMatchTextHashes(HashKey key, std::vector<std::uint32_t>& hashes) const {
     Selector::appendMatchTextHashes(key, hashes);
-    if (!components().empty() && components().back() != nullptr) {
+    const auto parts = components();
+    if (!parts.empty() && parts.back() != nullptr) {
         KeyedHasher last{KeyedMix(key)};
-        components().back()->hashText(last);
+        parts.back()->hashText(last);
         hashes.push_back(last.finish());
     }
 }

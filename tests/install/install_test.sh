@@ -193,13 +193,18 @@ for name in $names; do
         fail "cssfilter.lib: no $name_type import for $prefix_$name"
 done
 echo "MSVC import library: $(echo "$names" | wc -l) imports, symbols $prefix_${names%%[[:space:]]*}..., name type $name_type"
+# filter_imports EXE: the names EXE imports from cssfilter.dll, sorted, each
+# followed by a space.
+filter_imports() {
+    "$objdump" -p "$1" | sed -n '/DLL Name: cssfilter.dll/,/^$/p' |
+        awk 'NF == 3 && $1 ~ /^[0-9a-f]+$/ {print $3}' | sort | tr '\n' ' '
+}
 for linker in lld bfd; do
     mkdir "$work/msvc-$linker"
     # shellcheck disable=SC2086
     "$cc" $cflags -fuse-ld=$linker $strict_c -I"$prefix/include" "$here/consumer/consumer.c" \
         "$prefix/lib/cssfilter.lib" $libs -o "$work/msvc-$linker/consumer.exe"
-    imported=$("$objdump" -p "$work/msvc-$linker/consumer.exe" | sed -n '/DLL Name: cssfilter.dll/,/^$/p' |
-        awk 'NF == 3 && $1 ~ /^[0-9a-f]+$/ {print $3}' | sort | tr '\n' ' ')
+    imported=$(filter_imports "$work/msvc-$linker/consumer.exe")
     [ "$imported" = "GetFilterInfo VN_Ex_Import " ] || fail "MSVC import library, $linker: imports $imported"
     expect_ok "MSVC import library, linked by $linker (imports $imported)" "$(run "$work/msvc-$linker" consumer)"
 done
@@ -218,8 +223,7 @@ clang "$1" -std=c89 -pedantic -Wall -Wextra -Werror -O1 -nostdlibinc -isystem "$
 shift
 lld-link /nologo /subsystem:console /entry:start /nodefaultlib "$@" "$work/msvc-mode/consumer.obj" \
     "$prefix/lib/cssfilter.lib" "$("$cc" -print-file-name=libkernel32.a)" /out:"$work/msvc-mode/consumer.exe"
-imported=$("$objdump" -p "$work/msvc-mode/consumer.exe" | sed -n '/DLL Name: cssfilter.dll/,/^$/p' |
-    awk 'NF == 3 && $1 ~ /^[0-9a-f]+$/ {print $3}' | sort | tr '\n' ' ')
+imported=$(filter_imports "$work/msvc-mode/consumer.exe")
 [ "$imported" = "GetFilterInfo VN_Ex_Import " ] || fail "MSVC mode: imports $imported"
 expect_ok "MSVC import library, MSVC-mode object linked by lld-link (imports $imported)" \
     "$(run "$work/msvc-mode" consumer)"

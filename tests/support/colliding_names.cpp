@@ -99,16 +99,6 @@ std::uint32_t unseededUnitsHash(std::u16string_view units) {
     return finalMix(hash);
 }
 
-std::uint32_t unseededTextHash(std::string_view text) {
-    std::uint32_t hash = kFnvStart;
-    std::size_t i = 0;
-    for (; i + 4 <= text.size(); i += 4) hash = addWord(hash, littleEndianWord(text, i));
-    std::uint32_t pending = 0;
-    for (std::size_t shift = 0; i < text.size(); ++i, shift += 8)
-        pending |= std::uint32_t{static_cast<unsigned char>(text[i])} << shift;
-    return finalMix((hash ^ scrambled(pending)) ^ static_cast<std::uint32_t>(text.size()));
-}
-
 std::size_t collidingNameLength(FloodTarget target, std::size_t count) {
     std::size_t length = 1;
     for (std::size_t block = 0; block < pairsFor(count); ++block) length += blockLetters(target, block);

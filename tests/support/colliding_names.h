@@ -20,9 +20,8 @@ enum class FloodTarget {
     TextHash,   // the four-bytes-a-step text hash (the cascade index)
 };
 
-// The unseeded hashes as they were, for checking the names made here.
+// The unseeded units hash as it was, for checking the names made here.
 std::uint32_t unseededUnitsHash(std::u16string_view units);
-std::uint32_t unseededTextHash(std::string_view text);
 
 // `count` distinct class names (".", then letters), all of one length, that
 // collide in `target`: every name's text hash (TextHash) or the hash of its
