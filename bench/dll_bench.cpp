@@ -2,7 +2,9 @@
 // exported VN_Ex_Import and VN_Ex_Export (under Windows the DLL loaded by
 // ordinal, natively the linked library) and one table is printed:
 //   - import per corpus file: MB/s, records, style block bytes and the peak
-//     heap use beyond the returned block; the concatenated corpus; one sheet
+//     heap use beyond the returned block, and the median over the files also
+//     without the time of the two cursor calls (under Wine round trips to
+//     its server, whose cost is the machine's); the concatenated corpus; one sheet
 //     at 1x and 10x, and sheets of distinct selectors giving a ~1 MB and a
 //     ~19 MB style block (linearity in the text and in the block); one
 //     import of a 17-byte sheet, the fixed cost of a call, beside the cost
@@ -296,9 +298,15 @@ void warmUp(const FilterCalls& filter, const std::vector<Input>& corpus) {
 void importCorpus(std::FILE* out, const FilterCalls& filter, const Plan& plan,
                   const std::vector<Input>& corpus) {
     printImportHeading(out);
-    // The medians count the files that import with result 0.
+    // The medians count the files that import with result 0. Under Wine each
+    // call's two cursor calls are round trips to the Wine server, whose cost
+    // depends on the machine, not on the filter: the second median takes
+    // their time, measured in the host, out of every call.
+    const double cursor = cursorSwapSeconds();
     std::vector<double> rates;
     std::vector<double> ratios;
+    std::vector<double> ratesWithoutCursor;
+    std::vector<double> ratiosWithoutCursor;
     for (const Input& file : corpus) {
         const double yard = yardstickRate(plan, file.text);
         const ImportFigures figures = measureImport(filter, plan, file.text);
@@ -306,9 +314,18 @@ void importCorpus(std::FILE* out, const FilterCalls& filter, const Plan& plan,
         if (figures.code != 0) continue;
         rates.push_back(figures.rate);
         ratios.push_back(figures.rate / yard);
+        if (figures.time > cursor) {
+            ratesWithoutCursor.push_back(megabytes(file.text.size()) / (figures.time - cursor));
+            ratiosWithoutCursor.push_back(ratesWithoutCursor.back() / yard);
+        }
     }
     std::fprintf(out, "%-34s %9s %8.1f %7.3f   (%zu of %zu files)\n", "median over the files", "",
                  median(rates), median(ratios), rates.size(), corpus.size());
+    if (cursor > 0 && !ratesWithoutCursor.empty()) {
+        std::fprintf(out, "%-34s %9s %8.1f %7.3f   (the cursor calls' %.1f us taken out of each call)\n",
+                     "median without the cursor calls", "", median(ratesWithoutCursor),
+                     median(ratiosWithoutCursor), cursor * 1e6);
+    }
 }
 
 // The fixed cost of a call: one import of a 17-byte sheet, the median of

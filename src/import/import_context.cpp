@@ -92,7 +92,11 @@ void ImportContext::planRecords() {
 // when the declarations gathered for the records so far exceed their limit.
 void ImportContext::makeRecord(std::size_t index) {
     const RecordPlan::Record record = plan_->record(index);
-    stage_->startRecord(record.name);
+    if (record.asciiName) {
+        stage_->startRecord(record.text);
+    } else {
+        stage_->startRecord(record.units);
+    }
     if (observer_ != nullptr) observer_->recordStarted(record.selector);
     const bool contextual = record.selector.kind() == SelectorKind::Contextual;
     if (contextual) {

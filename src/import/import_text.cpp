@@ -11,6 +11,7 @@
 #include "cssread/style_sheet_parser.h"
 #include "hostformats/filter_error.h"
 #include "hostformats/hostrecords.h"
+#include "vocab/ascii_text.h"
 #include "vocab/invariant.h"
 
 namespace cssfilter {
@@ -77,8 +78,8 @@ bool readableUpToNul(const std::uint8_t* text, std::size_t& length) {
     for (;;) {
         const std::size_t span = checkedStretch(at, false);
         if (span == 0) return false;
-        if (const void* nul = std::memchr(at, 0, span); nul != nullptr) {
-            length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - text);
+        if (const std::uint8_t* nul = findNul(at, span); nul != nullptr) {
+            length = static_cast<std::size_t>(nul - text);
             return true;
         }
         at += span;

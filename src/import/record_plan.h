@@ -46,12 +46,15 @@ class RecordPlan {
     // their bytes in the style block.
     std::uint64_t bytes() const { return bytes_; }
 
-    // A planned record: its selector, the selector's text, and the units of
-    // its style name, NUL included. The views are valid until the next call.
+    // A planned record: its selector, the selector's text, and its style
+    // name: for a name that is all ASCII the text itself (each byte one
+    // unit, the NUL to be added), for any other its units, NUL included.
+    // The views are valid until the next call.
     struct Record {
         const Selector& selector;
         std::string_view text;
-        Name name;
+        bool asciiName;
+        Name units;  // empty for an ASCII name
     };
     Record record(std::size_t index);
 

@@ -9,20 +9,36 @@
 
 namespace cssfilter {
 
-void RecordStage::startRecord(NameSet::Name name) {
+void RecordStage::startRecord(NameSet::Name units) {
+    std::uint8_t* room = beginRecord(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i)
+        writeU16(room, 2 * i, static_cast<std::uint16_t>(units[i]));
+}
+
+// A unit below 0x80 is its byte and a zero byte, little-endian.
+void RecordStage::startRecord(std::string_view asciiName) {
+    std::uint8_t* room = beginRecord(asciiName.size() + 1);
+    for (std::size_t i = 0; i < asciiName.size(); ++i) {
+        CSSF_ASSERT(static_cast<unsigned char>(asciiName[i]) < 0x80);
+        room[2 * i] = static_cast<std::uint8_t>(asciiName[i]);
+        room[2 * i + 1] = 0;
+    }
+    room[2 * asciiName.size()] = 0;
+    room[2 * asciiName.size() + 1] = 0;
+}
+
+std::uint8_t* RecordStage::beginRecord(std::size_t units) {
     block_.countRecord();
     recordStart_ = block_.usedSize();
     recordLength_ = 0;
 
     image_.clear();
-    const std::size_t nameBytes = 2 * name.size();
+    const std::size_t nameBytes = 2 * units;
     image_.setU16(rec::nameSize, static_cast<std::uint16_t>(nameBytes));
     image_.setU32(rec::backColor, hostColor::none);
     image_.markChar(charBit::backColor);
     extendRecord(RecordImage::size());
-
-    std::uint8_t* units = extendRecord(nameBytes);
-    for (std::size_t i = 0; i < name.size(); ++i) writeU16(units, 2 * i, static_cast<std::uint16_t>(name[i]));
+    return extendRecord(nameBytes);
 }
 
 void RecordStage::appendToRecord(const std::uint8_t* bytes, std::size_t length) {

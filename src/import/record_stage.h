@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "import/name_set.h"
 #include "import/record_image.h"
@@ -27,8 +28,10 @@ class RecordStage final : public RecordSink {
 
     // Counts a record in the block and begins it: room for its fixed part
     // (written when the record is finished, with the fields the conversions
-    // set) and the name's units.
-    void startRecord(NameSet::Name name);
+    // set) and the name's units: `units` with their NUL, or the bytes of
+    // an all-ASCII `asciiName`, each widened to a unit, and a NUL.
+    void startRecord(NameSet::Name units);
+    void startRecord(std::string_view asciiName);
     void finishRecord();
     // Checks that the block holds every finished record, and nothing else.
     void finish() const;
@@ -38,6 +41,9 @@ class RecordStage final : public RecordSink {
     void appendToRecord(const std::uint8_t* bytes, std::size_t length) override;
 
   private:
+    // Begins the record with room for a name of `units` units, NUL included,
+    // and returns that room.
+    std::uint8_t* beginRecord(std::size_t units);
     std::uint8_t* extendRecord(std::size_t length);
     std::uint64_t estimatedBlockBytes() const;
 

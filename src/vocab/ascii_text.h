@@ -8,6 +8,10 @@
 #include <string_view>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace cssfilter {
 
 // Up to this length sameBytes compares in a loop of its own.
@@ -37,6 +41,28 @@ constexpr bool sameBytes(std::string_view a, std::string_view b) {
         if (a[i] != b[i]) return false;
     }
     return true;
+}
+
+// The first NUL among the `size` bytes at `bytes`, or null; no byte beyond
+// them is read. Sixteen bytes a step where the compiler has SSE2 (a DLL's
+// memchr is the C runtime's, which looks at one byte at a time under
+// Windows); the C library's memchr elsewhere.
+inline const std::uint8_t* findNul(const std::uint8_t* bytes, std::size_t size) {
+#if defined(__SSE2__) && defined(_WIN32)
+    std::size_t i = 0;
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(block, zero));
+        if (mask != 0) return bytes + i + static_cast<unsigned>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+    for (; i < size; ++i) {
+        if (bytes[i] == 0) return bytes + i;
+    }
+    return nullptr;
+#else
+    return static_cast<const std::uint8_t*>(std::memchr(bytes, 0, size));
+#endif
 }
 
 // Copies `size` bytes, from Width to 2 x Width, as the first and the last
@@ -80,8 +106,8 @@ constexpr std::uint32_t mixHashBits(std::uint32_t x) {
 // step, and hands each word to the mix (Mix::addWord), then the 0 to 3 bytes
 // left over and the length (Mix::finish). The text may come in pieces: adding
 // "ab" then "c" gives what adding "abc" gives, so a text joined from parts is
-// hashed without being built. Units of 16 bits are taken as their two bytes,
-// low byte first.
+// hashed without being built. Units of 16 bits are taken in a compact form
+// (addUnits).
 template <class Mix>
 class WordHasher {
   public:
@@ -102,13 +128,23 @@ class WordHasher {
         addByte(static_cast<unsigned char>(c));
         size_ += 1;
     }
+    // 16-bit units, each below 0x80 as its one byte, any other as the byte
+    // 0xFF and its two bytes, low byte first. No byte below 0x80 starts the
+    // form of a unit of 0x80 or more, so different unit sequences give
+    // different bytes; and units that are all ASCII hash as the text of
+    // their bytes does, at one byte per unit.
     template <class Unit, class = std::enable_if_t<sizeof(Unit) == 2>>
-    constexpr void add(std::basic_string_view<Unit> units) {
+    constexpr void addUnits(std::basic_string_view<Unit> units) {
         std::size_t i = 0;
-        for (; i < units.size() && pendingBytes_ != 0; ++i) addUnitBytes(unitAt(units, i));
-        for (; i + 2 <= units.size(); i += 2) mix_.addWord(unitAt(units, i) | unitAt(units, i + 1) << 16);
-        if (i < units.size()) addUnitBytes(unitAt(units, i));
-        size_ += static_cast<std::uint32_t>(2 * units.size());
+        for (; i < units.size() && pendingBytes_ != 0; ++i) addUnit(unitAt(units, i));
+        for (; i + 4 <= units.size(); i += 4) {
+            const std::uint32_t u0 = unitAt(units, i), u1 = unitAt(units, i + 1);
+            const std::uint32_t u2 = unitAt(units, i + 2), u3 = unitAt(units, i + 3);
+            if ((u0 | u1 | u2 | u3) >= 0x80) break;
+            mix_.addWord(u0 | u1 << 8 | u2 << 16 | u3 << 24);
+            size_ += 4;
+        }
+        for (; i < units.size(); ++i) addUnit(unitAt(units, i));
     }
     // The hash of everything added (the added length counts modulo 2^32).
     constexpr std::uint32_t finish() const { return Mix(mix_).finish(pending_, size_); }
@@ -121,9 +157,16 @@ class WordHasher {
     static constexpr std::uint32_t unitAt(std::basic_string_view<Unit> units, std::size_t i) {
         return static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<Unit>>(units[i]));
     }
-    constexpr void addUnitBytes(std::uint32_t unit) {
+    constexpr void addUnit(std::uint32_t unit) {
+        if (unit < 0x80) {
+            addByte(unit);
+            size_ += 1;
+            return;
+        }
+        addByte(0xFFu);
         addByte(unit & 0xFFu);
         addByte(unit >> 8);
+        size_ += 3;
     }
     constexpr void addByte(std::uint32_t byte) {
         pending_ |= byte << (8 * pendingBytes_);
@@ -236,12 +279,12 @@ constexpr std::uint32_t keyedHash(HashKey key, std::string_view text) {
     return hasher.finish();
 }
 
-// The keyed hash of the UTF-16 units of a style name: that of their bytes,
-// low byte first.
+// The keyed hash of the UTF-16 units of a style name: that of their compact
+// form (WordHasher::addUnits), so an all-ASCII name hashes as its text.
 template <class Unit>
 constexpr std::uint32_t keyedUnitsHash(HashKey key, std::basic_string_view<Unit> units) {
     KeyedHasher hasher{KeyedMix(key)};
-    hasher.add(units);
+    hasher.addUnits(units);
     return hasher.finish();
 }
 

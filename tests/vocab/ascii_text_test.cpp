@@ -74,26 +74,34 @@ TEST(TextHash, EveryByteAndTheLengthCount) {
     });
 }
 
-// UTF-16 units hash as their bytes, low byte first, also when they follow
-// an odd number of bytes.
-TEST(KeyedHash, UnitsHashAsTheirBytes) {
-    const std::u16string units = u"a\u00e9\u20ac.b\uffffz";
-    std::string bytes;
+// UTF-16 units hash as their compact form: a unit below 0x80 as its byte,
+// any other as 0xFF and its two bytes, low byte first; at every length, after
+// an odd number of bytes, and across runs of four ASCII units and breaks in
+// them. An ASCII name thus hashes as its text.
+TEST(KeyedHash, UnitsHashAsTheirCompactForm) {
+    const std::u16string units = u"abcd\u00e9fgh\u20ac.b\uffffz\u0080ijkl\u007fmnop";
+    std::string compact;
+    std::vector<std::size_t> ends{0};
     for (const char16_t unit : units) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
+        if (unit < 0x80) {
+            compact += static_cast<char>(unit);
+        } else {
+            compact += '\xFF';
+            compact += static_cast<char>(unit & 0xFF);
+            compact += static_cast<char>(unit >> 8);
+        }
+        ends.push_back(compact.size());
     }
     for (std::size_t length = 0; length <= units.size(); ++length) {
         const std::u16string_view view = std::u16string_view(units).substr(0, length);
-        EXPECT_EQ(keyedUnitsHash(kKeyA, view),
-                  keyedHash(kKeyA, std::string_view(bytes).substr(0, 2 * length)))
-            << "length " << length;
+        const std::string_view bytes = std::string_view(compact).substr(0, ends[length]);
+        EXPECT_EQ(keyedUnitsHash(kKeyA, view), keyedHash(kKeyA, bytes)) << "length " << length;
         KeyedHasher afterByte{KeyedMix(kKeyA)};
         afterByte.add('x');
-        afterByte.add(view);
-        EXPECT_EQ(afterByte.finish(), keyedHash(kKeyA, "x" + bytes.substr(0, 2 * length)))
-            << "length " << length;
+        afterByte.addUnits(view);
+        EXPECT_EQ(afterByte.finish(), keyedHash(kKeyA, "x" + std::string(bytes))) << "length " << length;
     }
+    EXPECT_EQ(keyedUnitsHash(kKeyA, std::u16string_view(u"main.note")), keyedHash(kKeyA, "main.note"));
 }
 
 // Which texts share a hash's low bits depends on the key: of the pairs that
@@ -120,6 +128,26 @@ TEST(KeyedHash, CollisionsDependOnTheKey) {
             ++stillColliding;
     }
     EXPECT_LT(stillColliding, pairs.size() / 64);
+}
+
+// The first NUL at every position of a span, at every start (aligned or
+// not), none in the span, and a NUL just beyond it, which is not read.
+TEST(FindNul, FindsTheFirstNulWithinTheSpan) {
+    std::vector<std::uint8_t> bytes(80, 'x');
+    for (std::size_t start = 0; start < 17; ++start) {
+        for (std::size_t size = 0; start + size < bytes.size(); ++size) {
+            const std::uint8_t* span = bytes.data() + start;
+            bytes[start + size] = 0;
+            EXPECT_EQ(findNul(span, size), nullptr) << "start " << start << " size " << size;
+            EXPECT_EQ(findNul(span, size + 1), span + size) << "start " << start << " size " << size;
+            if (size > 1) {
+                bytes[start + size / 2] = 0;
+                EXPECT_EQ(findNul(span, size + 1), span + size / 2) << "start " << start << " size " << size;
+                bytes[start + size / 2] = 'x';
+            }
+            bytes[start + size] = 'x';
+        }
+    }
 }
 
 TEST(SameBytes, ComparesWholeTexts) {
