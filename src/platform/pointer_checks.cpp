@@ -1,7 +1,8 @@
 // Pointer checks of the stand-in, which ask the kernel: process_vm_readv and
 // process_vm_writev on our own process fail with EFAULT on pages we may not
 // read or write, without raising a signal. Permissions are per page, so one
-// byte per page of the range is enough.
+// byte per page of the range is enough, and a read check asks for the bytes
+// of up to kPagesPerCall pages in one call.
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -62,14 +63,35 @@ bool everyPage(std::uintptr_t start, UINT_PTR bytes, Probe probe) {
 namespace cssfilter::platform {
 
 // A length of 0 is good for any pointer, null too, since nothing is to be
-// read (as on Windows); otherwise null is bad.
+// read (as on Windows); otherwise null is bad. The probes of a range (its
+// first byte and the first byte of each later page) are gathered and read
+// in one call per kPagesPerCall: the kernel reads them in order and stops
+// at the first it cannot, so the count read tells whether all were good.
 bool isBadReadRange(const void* pointer, UINT_PTR bytes) {
     if (bytes == 0) return false;
     if (pointer == nullptr) return true;
-    return !everyPage(reinterpret_cast<std::uintptr_t>(pointer), bytes, [](std::uintptr_t at) {
-        unsigned char byte;
-        return kernelRead(at, &byte, 1) == 1;
-    });
+    constexpr std::size_t kPagesPerCall = 256;
+    iovec probes[kPagesPerCall];
+    unsigned char landed[kPagesPerCall];
+    std::size_t gathered = 0;
+    const auto readGathered = [&] {
+        iovec local{landed, gathered};
+        for (;;) {
+            const ssize_t got = process_vm_readv(getpid(), &local, 1, probes, gathered, 0);
+            if (got >= 0) return static_cast<std::size_t>(got) == gathered;
+            if (errno != EINTR) return false;
+        }
+    };
+    const bool everyProbeGathered =
+        everyPage(reinterpret_cast<std::uintptr_t>(pointer), bytes, [&](std::uintptr_t at) {
+            if (gathered == kPagesPerCall) {
+                if (!readGathered()) return false;
+                gathered = 0;
+            }
+            probes[gathered++] = iovec{reinterpret_cast<void*>(at), 1};
+            return true;
+        });
+    return !everyProbeGathered || !readGathered();
 }
 
 // A page is writable when the kernel lets us write a byte of it back with the

@@ -59,24 +59,25 @@ inline WideText utf16(std::u16string_view text) {
     return WideText(text.begin(), text.end());
 }
 
-// Three adjacent pages, in this order: read-write, read-only, no access.
-// Released when destroyed.
+// Adjacent pages, in this order: `readWritePages` read-write ones (one by
+// default), one read-only, one with no access. Released when destroyed.
 class ProbePages {
   public:
     enum Access { readWrite, readOnly, noAccess };
-    ProbePages();
+    explicit ProbePages(std::size_t readWritePages = 1);
     ~ProbePages();
     ProbePages(const ProbePages&) = delete;
     ProbePages& operator=(const ProbePages&) = delete;
 
     char* base() const { return base_; }
     std::size_t pageSize() const { return pageSize_; }
-    // Gives page `index` (0 to 2) the access `access`.
-    void protect(int index, Access access);
+    // Gives page `index` the access `access`.
+    void protect(std::size_t index, Access access);
 
   private:
     char* base_ = nullptr;
     std::size_t pageSize_ = 0;
+    std::size_t pages_ = 0;
 };
 
 // The two ends of an anonymous pipe; closed when destroyed.

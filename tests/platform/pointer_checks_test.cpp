@@ -42,6 +42,25 @@ TEST(PointerChecks, ReadAndWriteAnswersFollowPageAccess) {
     for (std::size_t i = 0; i < p; ++i) ASSERT_EQ(pages.base()[i], 'w') << "byte " << i;
 }
 
+// Ranges of hundreds of pages, whose pages a check may ask about in groups:
+// the no-access page at the end of a group, at the start of the next one,
+// and well past the first group.
+TEST(PointerChecks, LongRangesFindTheOneBadPage) {
+    for (const std::size_t readWritePages : {254u, 255u, 256u, 600u}) {
+        ProbePages pages(readWritePages);
+        const std::size_t p = pages.pageSize();
+        const std::size_t readable = (readWritePages + 1) * p;  // read-write pages and the read-only one
+        char* base = pages.base();
+        EXPECT_FALSE(platform::isBadReadRange(base, readable)) << readWritePages << " pages";
+        EXPECT_FALSE(platform::isBadReadRange(base + 7, readable - 7))
+            << readWritePages << " pages, unaligned";
+        EXPECT_TRUE(platform::isBadReadRange(base, readable + 1)) << readWritePages << " pages";
+        EXPECT_TRUE(platform::isBadReadRange(base + 7, readable)) << readWritePages << " pages, unaligned";
+        EXPECT_FALSE(platform::isBadWriteRange(base, readWritePages * p)) << readWritePages << " pages";
+        EXPECT_TRUE(platform::isBadWriteRange(base, readWritePages * p + 1)) << readWritePages << " pages";
+    }
+}
+
 TEST(PointerChecks, NullLocalAndWrappingRanges) {
     int local = 0;
     static const char literal[] = "constant";  // read-only data

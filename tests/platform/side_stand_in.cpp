@@ -31,21 +31,22 @@ int descriptorOf(HANDLE handle) {
 }
 }  // namespace
 
-ProbePages::ProbePages() : pageSize_(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))) {
-    void* mapped = mmap(nullptr, 3 * pageSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+ProbePages::ProbePages(std::size_t readWritePages)
+    : pageSize_(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))), pages_(readWritePages + 2) {
+    void* mapped =
+        mmap(nullptr, pages_ * pageSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) std::abort();
     base_ = static_cast<char*>(mapped);
-    protect(1, readOnly);
-    protect(2, noAccess);
+    protect(readWritePages, readOnly);
+    protect(readWritePages + 1, noAccess);
 }
 
 ProbePages::~ProbePages() {
-    munmap(base_, 3 * pageSize_);
+    munmap(base_, pages_ * pageSize_);
 }
 
-void ProbePages::protect(int index, Access access) {
-    if (mprotect(base_ + static_cast<std::size_t>(index) * pageSize_, pageSize_, protection(access)) != 0)
-        std::abort();
+void ProbePages::protect(std::size_t index, Access access) {
+    if (mprotect(base_ + index * pageSize_, pageSize_, protection(access)) != 0) std::abort();
 }
 
 Pipe::Pipe() {

@@ -23,26 +23,24 @@ DWORD protection(ProbePages::Access access) {
 }
 }  // namespace
 
-ProbePages::ProbePages() {
+ProbePages::ProbePages(std::size_t readWritePages) : pages_(readWritePages + 2) {
     SYSTEM_INFO system;
     GetSystemInfo(&system);
     pageSize_ = system.dwPageSize;
-    void* mapped = VirtualAlloc(nullptr, 3 * pageSize_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    void* mapped = VirtualAlloc(nullptr, pages_ * pageSize_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
     if (mapped == nullptr) std::abort();
     base_ = static_cast<char*>(mapped);
-    protect(1, readOnly);
-    protect(2, noAccess);
+    protect(readWritePages, readOnly);
+    protect(readWritePages + 1, noAccess);
 }
 
 ProbePages::~ProbePages() {
     VirtualFree(base_, 0, MEM_RELEASE);
 }
 
-void ProbePages::protect(int index, Access access) {
+void ProbePages::protect(std::size_t index, Access access) {
     DWORD previous = 0;
-    if (!VirtualProtect(base_ + static_cast<std::size_t>(index) * pageSize_, pageSize_, protection(access),
-                        &previous))
-        std::abort();
+    if (!VirtualProtect(base_ + index * pageSize_, pageSize_, protection(access), &previous)) std::abort();
 }
 
 Pipe::Pipe() {
