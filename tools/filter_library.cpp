@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "cssfilter.h"
 #include "filter/exports.h"
 
 namespace cssfilter::tool {
@@ -30,7 +31,9 @@ const char* machineName(unsigned machine) {
 }  // namespace
 
 const ExportOrdinal kExportOrdinals[5] = {
-    {1, "VN_Import"}, {2, "VN_Export"}, {5, "VN_Ex_Import"}, {6, "VN_Ex_Export"}, {7, "GetFilterInfo"},
+    {CSSF_ORDINAL_VN_IMPORT, "VN_Import"},           {CSSF_ORDINAL_VN_EXPORT, "VN_Export"},
+    {CSSF_ORDINAL_VN_EX_IMPORT, "VN_Ex_Import"},     {CSSF_ORDINAL_VN_EX_EXPORT, "VN_Ex_Export"},
+    {CSSF_ORDINAL_GET_FILTER_INFO, "GetFilterInfo"},
 };
 
 std::unique_ptr<FilterLibrary> FilterLibrary::linked() {
