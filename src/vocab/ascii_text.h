@@ -1,5 +1,5 @@
-// ASCII letter-case folding and the text hashes: the one definition of each
-// for every layer above.
+// ASCII letter-case folding, byte comparisons, copies and the NUL search,
+// and the text hashes: the one definition of each for every layer above.
 #pragma once
 
 #include <cstddef>
@@ -44,9 +44,9 @@ constexpr bool sameBytes(std::string_view a, std::string_view b) {
 }
 
 // The first NUL among the `size` bytes at `bytes`, or null; no byte beyond
-// them is read. Sixteen bytes a step where the compiler has SSE2 (a DLL's
-// memchr is the C runtime's, which looks at one byte at a time under
-// Windows); the C library's memchr elsewhere.
+// them is read. In the Windows builds sixteen bytes a step with SSE2, as a
+// DLL's memchr is an import from the C runtime, several times slower there;
+// the C library's memchr elsewhere.
 inline const std::uint8_t* findNul(const std::uint8_t* bytes, std::size_t size) {
 #if defined(__SSE2__) && defined(_WIN32)
     std::size_t i = 0;
