@@ -37,12 +37,11 @@ void ImportContext::run() {
     std::memcpy(arguments_.stylesOut, &handedOver, sizeof handedOver);
 }
 
-// Raises BadArguments unless the cell is readable and writable, and clears it.
+// Raises BadArguments unless the cell is readable and writable (the write
+// check asks both), and clears it.
 void ImportContext::clearResultCell() {
     HGLOBAL* cell = arguments_.stylesOut;
-    if (platform::isBadReadRange(cell, sizeof(HGLOBAL)) || platform::isBadWriteRange(cell, sizeof(HGLOBAL))) {
-        raise(FilterError::BadArguments);
-    }
+    if (platform::isBadWriteRange(cell, sizeof(HGLOBAL))) raise(FilterError::BadArguments);
     const HGLOBAL none = nullptr;
     std::memcpy(cell, &none, sizeof none);
 }
