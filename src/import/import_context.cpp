@@ -91,7 +91,7 @@ void ImportContext::planRecords() {
 // when the declarations gathered for the records so far exceed their limit.
 void ImportContext::makeRecord(std::size_t index) {
     const RecordPlan::Record record = plan_->record(index);
-    if (record.asciiName) {
+    if (record.asciiName()) {
         stage_->startRecord(record.text);
     } else {
         stage_->startRecord(record.units);

@@ -69,8 +69,8 @@ RecordPlan::Record RecordPlan::record(std::size_t index) {
     CSSF_ASSERT(index < records_.size());
     const Planned& planned = records_[index];
     const std::string_view text = textOf(*planned.selector, selectorText_);
-    if (planned.wideStart != kAsciiName) return Record{*planned.selector, text, false, wideName(planned)};
-    return Record{*planned.selector, text, true, Name()};
+    if (planned.wideStart != kAsciiName) return Record{*planned.selector, text, wideName(planned)};
+    return Record{*planned.selector, text, Name()};
 }
 
 // The name's units become the UTF-16 form of `text` with its NUL, and

@@ -53,8 +53,9 @@ class RecordPlan {
     struct Record {
         const Selector& selector;
         std::string_view text;
-        bool asciiName;
-        Name units;  // empty for an ASCII name
+        Name units;  // empty for an ASCII name (any other has at least its NUL)
+
+        bool asciiName() const { return units.empty(); }
     };
     Record record(std::size_t index);
 
